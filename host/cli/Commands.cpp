@@ -1,0 +1,26 @@
+#include "host/cli/Commands.h"
+
+#include <windows.h>
+
+#include "host/cli/StatusCommand.h"
+
+const CliCommand kCliCommands[] = {
+    {"status", "the registered components, the start-up entry, the settings and the history size",
+     RunStatusCommand},
+    {nullptr, nullptr, nullptr},
+};
+
+const CliCommand* FindCliCommand(const std::string& aName) {
+  for (const CliCommand* command = kCliCommands; command->name; ++command)
+    if (aName == command->name) return command;
+  return nullptr;
+}
+
+std::string WideToUtf8(const std::wstring& aText) {
+  int length = WideCharToMultiByte(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()),
+                                   nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()), &out[0],
+                      length, nullptr, nullptr);
+  return out;
+}

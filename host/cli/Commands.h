@@ -1,0 +1,19 @@
+// The command table of the command-line host: one row per command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CliCommand {
+  const char* name;
+  const char* summary;
+  // Runs with the host started; returns the process exit code.
+  int (*run)(const std::vector<std::string>& aArguments);
+};
+
+// Ends with a row whose name is null.
+extern const CliCommand kCliCommands[];
+
+const CliCommand* FindCliCommand(const std::string& aName);
+
+std::string WideToUtf8(const std::wstring& aText);

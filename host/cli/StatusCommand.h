@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+int RunStatusCommand(const std::vector<std::string>& aArguments);

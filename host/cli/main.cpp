@@ -1,0 +1,59 @@
+// The command-line host: starts the runtime with the module as a browser
+// would, runs one command through the module's scriptable interfaces, quits.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/cli/Commands.h"
+#include "host/runtime/Host.h"
+
+namespace {
+
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: tavlora-host --profile DIR [--module DLL] COMMAND [ARGS...]\n"
+               "commands:\n");
+  for (const CliCommand* command = kCliCommands; command->name; ++command)
+    std::fprintf(stderr, "  %-10s %s\n", command->name, command->summary);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  HostOptions options;
+  std::wstring module = Host::ExecutableDir() + L"\\tavlora.dll";
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    std::wstring argument = argv[i];
+    if (argument == L"--profile" && i + 1 < argc) {
+      options.profileDir = argv[++i];
+    } else if (argument == L"--module" && i + 1 < argc) {
+      module = argv[++i];
+    } else {
+      arguments.push_back(WideToUtf8(argument));
+    }
+  }
+  if (arguments.empty()) {
+    PrintUsage();
+    return 2;
+  }
+  const CliCommand* command = FindCliCommand(arguments[0]);
+  if (!command) {
+    std::fprintf(stderr, "tavlora: unknown command '%s'\n", arguments[0].c_str());
+    PrintUsage();
+    return 2;
+  }
+  options.modules.push_back(module);
+  nsresult rv = Host::Start(options);
+  if (NS_FAILED(rv)) {
+    std::fprintf(stderr, "tavlora: the host did not start (0x%08x)\n", static_cast<unsigned>(rv));
+    return 1;
+  }
+  arguments.erase(arguments.begin());
+  int exitCode = command->run(arguments);
+  Host::Quit();
+  std::fflush(stdout);
+  return exitCode;
+}

@@ -1,0 +1,103 @@
+#include "host/runtime/MessageLoop.h"
+
+#include <map>
+#include <memory>
+
+namespace MessageLoop {
+namespace {
+
+constexpr UINT kTaskMessage = WM_APP + 1;
+const wchar_t kWindowClass[] = L"TavloraHostMessageWindow";
+
+HWND gWindow = nullptr;
+UINT_PTR gNextTimer = 1;
+std::map<UINT_PTR, std::function<void()>> gTimers;
+
+LRESULT CALLBACK WindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
+  if (aMessage == kTaskMessage) {
+    std::unique_ptr<std::function<void()>> task(
+        reinterpret_cast<std::function<void()>*>(aLParam));
+    if (task && *task) (*task)();
+    return 0;
+  }
+  if (aMessage == WM_TIMER) {
+    auto it = gTimers.find(aWParam);
+    if (it != gTimers.end()) {
+      // The callback may stop or start timers: call a copy.
+      std::function<void()> callback = it->second;
+      callback();
+    }
+    return 0;
+  }
+  return DefWindowProcW(aWindow, aMessage, aWParam, aLParam);
+}
+
+}  // namespace
+
+bool Initialize() {
+  if (gWindow) return true;
+  WNDCLASSW windowClass = {};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassW(&windowClass);
+  gWindow = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  return gWindow != nullptr;
+}
+
+void Shutdown() {
+  for (auto& timer : gTimers) KillTimer(gWindow, timer.first);
+  gTimers.clear();
+  if (gWindow) {
+    RunPending();
+    DestroyWindow(gWindow);
+    gWindow = nullptr;
+  }
+}
+
+HWND Window() { return gWindow; }
+
+bool PostTask(std::function<void()> aTask) {
+  if (!gWindow) return false;
+  auto task = std::make_unique<std::function<void()>>(std::move(aTask));
+  if (!PostMessageW(gWindow, kTaskMessage, 0, reinterpret_cast<LPARAM>(task.get())))
+    return false;
+  task.release();  // the window procedure owns it now
+  return true;
+}
+
+void RunPending() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+bool RunUntil(const std::function<bool()>& aDone, DWORD aTimeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    RunPending();
+    if (aDone()) return true;
+    DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= aTimeoutMs) return aDone();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, aTimeoutMs - elapsed, QS_ALLINPUT);
+  }
+}
+
+UINT_PTR StartTimer(UINT aDelayMs, std::function<void()> aCallback) {
+  if (!gWindow) return 0;
+  UINT_PTR id = gNextTimer++;
+  gTimers[id] = std::move(aCallback);
+  SetTimer(gWindow, id, aDelayMs, nullptr);
+  return id;
+}
+
+void StopTimer(UINT_PTR aId) {
+  if (!aId) return;
+  KillTimer(gWindow, aId);
+  gTimers.erase(aId);
+}
+
+}  // namespace MessageLoop

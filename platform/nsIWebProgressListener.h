@@ -1,0 +1,28 @@
+// Receives load progress notifications.
+#pragma once
+
+#include "platform/nsISupports.h"
+
+class nsIRequest;
+class nsIURI;
+class nsIWebProgress;
+
+class nsIWebProgressListener : public nsISupports {
+ public:
+  NS_DECLARE_STATIC_IID_ACCESSOR(
+      {0x570f39d1, 0xefd0, 0x11d3, {0xb0, 0x93, 0x00, 0xa0, 0x24, 0xff, 0xc0, 0x8c}})
+
+  NS_IMETHOD OnStateChange(nsIWebProgress* aWebProgress, nsIRequest* aRequest,
+                           PRUint32 aStateFlags, nsresult aStatus) = 0;
+  NS_IMETHOD OnProgressChange(nsIWebProgress* aWebProgress,
+                              nsIRequest* aRequest, PRInt32 aCurSelfProgress,
+                              PRInt32 aMaxSelfProgress,
+                              PRInt32 aCurTotalProgress,
+                              PRInt32 aMaxTotalProgress) = 0;
+  NS_IMETHOD OnLocationChange(nsIWebProgress* aWebProgress,
+                              nsIRequest* aRequest, nsIURI* aLocation) = 0;
+  NS_IMETHOD OnStatusChange(nsIWebProgress* aWebProgress, nsIRequest* aRequest,
+                            nsresult aStatus, const PRUnichar* aMessage) = 0;
+  NS_IMETHOD OnSecurityChange(nsIWebProgress* aWebProgress,
+                              nsIRequest* aRequest, PRUint32 aState) = 0;
+};

@@ -1,0 +1,15 @@
+// The platform allocator: memory handed to the host or received from it.
+#pragma once
+
+#include <cstddef>
+
+class nsMemory {
+ public:
+  static void* Alloc(size_t aSize);
+  static void* Realloc(void* aPtr, size_t aSize);
+  static void Free(void* aPtr);
+  // A copy of aSize bytes; null when out of memory.
+  static void* Clone(const void* aPtr, size_t aSize);
+  // A zero-terminated copy of aText; null for a null text or out of memory.
+  static char* CloneString(const char* aText);
+};

@@ -1,0 +1,193 @@
+#include "image_store.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tavlora {
+
+namespace fs = std::filesystem;
+
+std::string ImageLink(const StoredImage& image, const std::string& domain) {
+  return "http://img" + std::to_string(image.server) + "." + domain + "/i/" + image.code + "/" + image.name;
+}
+
+std::string ThumbLink(const StoredImage& image, const std::string& domain) {
+  return "http://img" + std::to_string(image.server) + "." + domain + "/t/" + image.code + "/" + image.thumb_name;
+}
+
+std::string ImagePageLink(const StoredImage& image, const std::string& domain) {
+  return "http://www." + domain + "/image.php?id=" + image.code;
+}
+
+std::string DonePageLink(const StoredImage& image, const std::string& domain) {
+  return "http://www." + domain + "/done.php?id=" + image.code;
+}
+
+std::string ShortLink(const StoredImage& image) { return "i/" + image.code + "/" + image.name; }
+
+std::string SafeFileName(const std::string& sent, const std::string& fallback_ext) {
+  std::string base = sent;
+  auto cut = base.find_last_of("/\\");
+  if (cut != std::string::npos) base = base.substr(cut + 1);
+  std::string out;
+  for (char c : base) {
+    bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                c == '-' || c == '_';
+    char put = keep ? c : '_';
+    if (put == '_' && !out.empty() && out.back() == '_') continue;
+    out.push_back(put);
+  }
+  while (!out.empty() && (out.front() == '.' || out.front() == '_')) out.erase(0, 1);
+  if (out.size() > 80) out = out.substr(out.size() - 80);
+  while (!out.empty() && out.front() == '.') out.erase(0, 1);
+  if (out.empty() || out.find_first_not_of("._-") == std::string::npos) {
+    out = "image";
+    if (!fallback_ext.empty()) out += "." + fallback_ext;
+  }
+  return out;
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+ImageStore::ImageStore(const std::string& root, Thumbnailer thumbnailer)
+    : thumbnailer_(std::move(thumbnailer)), random_(std::random_device{}()) {
+  std::error_code ec;
+  if (root.empty()) {
+    std::string pattern = (fs::temp_directory_path(ec) / "tavlora-store-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      root_ = pattern;
+      owns_root_ = true;
+    }
+  } else {
+    fs::create_directories(root, ec);
+    if (fs::is_directory(root, ec)) root_ = fs::absolute(root, ec).string();
+  }
+}
+
+ImageStore::~ImageStore() {
+  if (owns_root_) {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+}
+
+std::string ImageStore::ImagePath(const std::string& code) const { return root_ + "/" + code + ".image"; }
+std::string ImageStore::ThumbPath(const std::string& code) const { return root_ + "/" + code + ".thumb"; }
+
+std::string ImageStore::NewCodeLocked() {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (;;) {
+    std::string code;
+    for (int i = 0; i < 10; ++i) code.push_back(kChars[random_() % 36]);
+    if (images_.count(code) == 0) return code;
+  }
+}
+
+std::optional<StoredImage> ImageStore::Add(const std::string& bytes, const UploadMeta& meta, std::string& error) {
+  if (!ok()) {
+    error = "the image store folder is not available";
+    return std::nullopt;
+  }
+  StoredImage image;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    image.seq = next_seq_++;
+    image.code = NewCodeLocked();
+    // Reserve the code while the files are written.
+    images_[image.code] = StoredImage{};
+  }
+  image.server = static_cast<int>(1 + (image.seq - 1) % 9);
+  image.size = bytes.size();
+  image.meta = meta;
+  auto format = SniffImage(bytes);
+  if (format) {
+    image.mime = format->mime;
+  } else if (!MimeForFileName(meta.original_name).empty()) {
+    image.mime = MimeForFileName(meta.original_name);
+  } else {
+    image.mime = "application/octet-stream";
+  }
+  image.name = SafeFileName(meta.original_name, format ? format->extension : "");
+  image.pixels = ReadPixelSize(bytes);
+
+  const std::string path = ImagePath(image.code);
+  bool written = false;
+  {
+    std::ofstream out(path + ".part", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    written = static_cast<bool>(out);
+  }
+  std::error_code ec;
+  if (written) fs::rename(path + ".part", path, ec);
+  if (!written || ec) {
+    fs::remove(path + ".part", ec);
+    std::lock_guard<std::mutex> lock(mutex_);
+    images_.erase(image.code);
+    error = "cannot write the image file";
+    return std::nullopt;
+  }
+
+  if (format) {
+    if (auto thumb = thumbnailer_.Make(path, *format, ThumbPath(image.code))) {
+      image.has_thumb = true;
+      image.thumb_mime = thumb->mime;
+      auto dot = image.name.rfind('.');
+      std::string stem = dot == std::string::npos ? image.name : image.name.substr(0, dot);
+      image.thumb_name = stem + "." + thumb->extension;
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  images_[image.code] = image;
+  return image;
+}
+
+std::optional<StoredImage> ImageStore::Find(const std::string& code) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = images_.find(code);
+  if (it == images_.end() || it->second.seq == 0) return std::nullopt;
+  return it->second;
+}
+
+std::optional<StoredImage> ImageStore::FindByShortLink(const std::string& short_link) const {
+  if (short_link.compare(0, 2, "i/") != 0) return std::nullopt;
+  auto slash = short_link.find('/', 2);
+  if (slash == std::string::npos) return std::nullopt;
+  auto image = Find(short_link.substr(2, slash - 2));
+  if (!image || image->name != short_link.substr(slash + 1)) return std::nullopt;
+  return image;
+}
+
+std::optional<std::string> ImageStore::ReadImage(const std::string& code) const {
+  if (!Find(code)) return std::nullopt;
+  return ReadFileBytes(ImagePath(code));
+}
+
+std::optional<std::string> ImageStore::ReadThumb(const std::string& code) const {
+  auto image = Find(code);
+  if (!image || !image->has_thumb) return std::nullopt;
+  return ReadFileBytes(ThumbPath(code));
+}
+
+void ImageStore::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [code, image] : images_) {
+    if (image.seq == 0) continue;  // still being written
+    std::error_code ec;
+    fs::remove(ImagePath(code), ec);
+    fs::remove(ThumbPath(code), ec);
+  }
+  for (auto it = images_.begin(); it != images_.end();) {
+    it = it->second.seq == 0 ? std::next(it) : images_.erase(it);
+  }
+}
+
+}  // namespace tavlora

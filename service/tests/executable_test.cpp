@@ -1,0 +1,150 @@
+// The tavlora-service program itself: start-up line, port file, request
+// log, clean stop on SIGTERM and SIGINT, refusal of bad options.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "test_support.h"
+
+namespace tavlora::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program, started with a pipe on its standard output.
+class Program {
+ public:
+  explicit Program(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {TAVLORA_SERVICE_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(fds[1], 1);
+      int devnull = ::open("/dev/null", O_WRONLY);
+      ::dup2(devnull, 2);
+      ::close(fds[0]);
+      ::execv(raw[0], raw.data());
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    out_ = fds[0];
+  }
+  ~Program() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) ::close(out_);
+  }
+  // The first line of standard output, waiting up to 10 s.
+  std::string FirstLine() {
+    std::string line;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char c;
+      if (::read(out_, &c, 1) != 1) break;
+      if (c == '\n') return line;
+      line.push_back(c);
+    }
+    return line;
+  }
+  // Exit code, or -1 when it did not end within the time.
+  int WaitExit(std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  bool exited_ = false;
+};
+
+int FreePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+class ExecutableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = TempDir(); }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string dir_;
+};
+
+TEST_F(ExecutableTest, AnnouncesItsPortServesLogsAndStopsOnSigterm) {
+  const std::string port_file = dir_ + "/port";
+  const std::string log = dir_ + "/log";
+  Program program({"--port-file", port_file, "--log", log, "--store", dir_ + "/store"});
+  const std::string line = program.FirstLine();
+  ASSERT_EQ(line.rfind("listening 127.0.0.1:", 0), 0u) << line;
+  const int port = std::stoi(line.substr(20));
+  EXPECT_EQ(ReadFile(port_file), std::to_string(port) + "\n");
+
+  ModuleForm form;
+  form.AddField("xml", "yes").AddFile("fileupload", "p.bmp", "image/bmp", MakeBmp(30, 30, "\x11"));
+  RawResponse r = RawExchange(port, ProxyPost("http://tavlora.test/", form));
+  ASSERT_EQ(r.status, 200);
+  EXPECT_TRUE(XmlText(r.body, "image_link"));
+  auto lines = ReadLines(log);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("POST http://tavlora.test:80/ 200 ", 0), 0u);
+  EXPECT_EQ(fs::directory_iterator(dir_ + "/store") == fs::directory_iterator(), false);
+
+  ::kill(program.pid(), SIGTERM);
+  EXPECT_EQ(program.WaitExit(std::chrono::seconds(5)), 0);
+  EXPECT_FALSE(RawExchange(port, ProxyGet("http://tavlora.test/")).answered);
+}
+
+TEST_F(ExecutableTest, FixedPortAndSigint) {
+  const int port = FreePort();
+  Program program({"--port", std::to_string(port)});
+  EXPECT_EQ(program.FirstLine(), "listening 127.0.0.1:" + std::to_string(port));
+  EXPECT_EQ(RawExchange(port, ProxyGet("http://reg.tavlora.test/v_images.php")).status, 200);
+  ::kill(program.pid(), SIGINT);
+  EXPECT_EQ(program.WaitExit(std::chrono::seconds(5)), 0);
+}
+
+TEST_F(ExecutableTest, BadOptionsEndWithStatus2) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--fault", "/=nonsense"}, {"--port", "x"}}) {
+    Program program(args);
+    EXPECT_EQ(program.WaitExit(std::chrono::seconds(5)), 2) << args[0];
+  }
+}
+
+}  // namespace
+}  // namespace tavlora::test

@@ -1,0 +1,131 @@
+// Fault modes, set on the command line, through the control endpoint, for
+// a number of requests or until reset.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "test_support.h"
+
+namespace tavlora::test {
+namespace {
+
+class FaultTest : public ServiceTest {
+ protected:
+  RawResponse SetFault(const std::string& path, const std::string& mode, const std::string& count = "") {
+    std::string body = "path=" + path + "&mode=" + mode + (count.empty() ? "" : "&count=" + count);
+    return RawExchange(port(), "POST /_control/fault HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                               "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  }
+  RawResponse Reset(const std::string& body = "") {
+    return RawExchange(port(), "POST /_control/reset HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                               "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  }
+  RawResponse UploadOne() { return Upload("f.bmp", MakeBmp(20, 20, "\x09")); }
+};
+
+TEST_F(FaultTest, EachModeSpoilsTheUploadAnswerItsOwnWay) {
+  struct Case {
+    std::string mode;
+    std::function<void(const RawResponse&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"notxml", [](const RawResponse& r) {
+         EXPECT_EQ(r.status, 200);
+         EXPECT_EQ(r.Header("content-type").rfind("text/html", 0), 0u);
+         EXPECT_EQ(r.body.find("<?xml"), std::string::npos);
+         EXPECT_EQ(r.body.find("<links>"), std::string::npos);
+       }},
+      {"empty", [](const RawResponse& r) {
+         EXPECT_TRUE(r.answered);
+         EXPECT_EQ(r.status, 200);
+         EXPECT_EQ(r.body, "");
+       }},
+      {"noimage", [](const RawResponse& r) {
+         EXPECT_EQ(r.status, 200);
+         EXPECT_FALSE(XmlText(r.body, "image_link"));
+         EXPECT_TRUE(XmlText(r.body, "ad_link"));
+         EXPECT_TRUE(XmlText(r.body, "done_page"));
+       }},
+      {"thumbcaps", [](const RawResponse& r) {
+         EXPECT_EQ(XmlText(r.body, "thumb_exists"), "Yes");
+         EXPECT_TRUE(XmlText(r.body, "thumb_link"));
+         EXPECT_TRUE(XmlText(r.body, "image_link"));
+       }},
+      {"drop", [](const RawResponse& r) { EXPECT_FALSE(r.answered); }},
+      {"500", [](const RawResponse& r) {
+         EXPECT_EQ(r.status, 500);
+         EXPECT_FALSE(XmlText(r.body, "image_link"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(SetFault("/", c.mode).status, 200);
+    c.check(UploadOne());
+    ASSERT_EQ(Reset().status, 200);
+    RawResponse normal = UploadOne();
+    EXPECT_EQ(normal.status, 200);
+    EXPECT_EQ(XmlText(normal.body, "thumb_exists"), "yes");
+    EXPECT_TRUE(XmlText(normal.body, "image_link"));
+  }
+}
+
+TEST_F(FaultTest, DelayHoldsTheAnswerBack) {
+  ASSERT_EQ(SetFault("/", "delay:300").status, 200);
+  auto start = std::chrono::steady_clock::now();
+  RawResponse r = UploadOne();
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(XmlText(r.body, "image_link"));
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+}
+
+TEST_F(FaultTest, CountedFaultAppliesToTheNextRequestsOnlyAndOnlyToItsPath) {
+  ASSERT_EQ(SetFault("/", "500", "2").status, 200);
+  RawResponse pictures = Get("http://tavlora.test/toolbar/pictures.php");
+  EXPECT_EQ(pictures.status, 200);
+  EXPECT_EQ(UploadOne().status, 500);
+  EXPECT_EQ(UploadOne().status, 500);
+  EXPECT_EQ(UploadOne().status, 200);
+  ASSERT_EQ(SetFault("/transload.php", "notxml@1").status, 200);
+  EXPECT_EQ(UploadOne().status, 200);
+  RawResponse faults = Get("http://127.0.0.1/_control/faults");
+  EXPECT_EQ(faults.body, "/transload.php notxml@1\n");
+}
+
+TEST_F(FaultTest, DroppedRequestIsLoggedWithStatusZero) {
+  ASSERT_EQ(SetFault("/", "drop").status, 200);
+  EXPECT_FALSE(UploadOne().answered);
+  auto lines = LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("POST http://tavlora.test:80/ 0 ", 0), 0u) << lines.back();
+  EXPECT_NE(lines.back().find(" fault=drop "), std::string::npos);
+  EXPECT_NE(lines.back().find("file:fileupload=f.bmp;"), std::string::npos);
+}
+
+TEST_F(FaultTest, ControlRefusesBadRulesAndResetCanClearTheState) {
+  EXPECT_EQ(SetFault("/", "explode").status, 400);
+  EXPECT_EQ(SetFault("nopath", "drop").status, 400);
+  EXPECT_EQ(SetFault("/", "drop", "x").status, 400);
+  std::string link = *XmlText(UploadOne().body, "image_link");
+  EXPECT_EQ(Get(link).status, 200);
+  ASSERT_EQ(Reset("state=all").status, 200);
+  EXPECT_EQ(Get(link).status, 404);
+}
+
+class CommandLineFaultTest : public FaultTest {
+  void Configure(Settings& s) override { s.faults = {"/=thumbcaps@1", "/transload.php=empty"}; }
+};
+
+TEST_F(CommandLineFaultTest, RulesFromTheCommandLineApply) {
+  EXPECT_EQ(XmlText(UploadOne().body, "thumb_exists"), "Yes");
+  EXPECT_EQ(XmlText(UploadOne().body, "thumb_exists"), "yes");
+  ModuleForm form;
+  form.AddField("xml", "yes").AddField("url", "http://127.0.0.1:1/x.bmp");
+  RawResponse r = Post("http://www.tavlora.test/transload.php", form);
+  EXPECT_TRUE(r.answered);
+  EXPECT_EQ(r.body, "");
+}
+
+}  // namespace
+}  // namespace tavlora::test
