@@ -17,8 +17,8 @@ std::optional<int> ParseCount(const std::string& text, int max) {
 
 }  // namespace
 
-std::optional<Fault> ParseFaultMode(const std::string& spec) {
-  std::string mode = spec;
+std::optional<Fault> ParseFaultMode(const std::string& text) {
+  std::string mode = text;
   Fault fault;
   auto at = mode.find('@');
   if (at != std::string::npos) {

@@ -210,10 +210,10 @@ httplib::Server::Handler Router::Wrap(HostRule rule, bool faults_apply, Fn fn) {
     if (ctx.fault) {
       switch (ctx.fault->kind) {
         case FaultKind::kDrop: {
-          int local_port = req.local_port > 0 ? req.local_port : state_.port;
-          ShutDownConnection(req.remote_addr, req.remote_port, local_port);
           state_.log.Write(EntryFor(req, 0));
           ctx.logged = true;
+          int local_port = req.local_port > 0 ? req.local_port : state_.port;
+          ShutDownConnection(req.remote_addr, req.remote_port, local_port);
           res.status = 500;
           return;
         }

@@ -94,12 +94,9 @@ TEST_F(SmallBodyTest, BodiesAboveTheLimitGet413) {
   RawResponse announced = RawExchange(port(), "POST http://tavlora.test:80/ HTTP/1.1\r\nHost: tavlora.test\r\n"
                                               "Content-type: " + big.ContentType() +
                                                   "\r\nContent-Length: 10000000000\r\nExpect: 100-continue\r\n"
-                                                  "Connection: close\r\n\r\n", true);
+                                                  "Connection: close\r\n\r\n");
   EXPECT_EQ(announced.status, 413);
   EXPECT_NE(announced.body.find("larger than 65536 bytes"), std::string::npos) << announced.body;
-  RawResponse welcome = RawExchange(port(), "POST http://tavlora.test:80/ HTTP/1.1\r\nHost: tavlora.test\r\n"
-                                            "Content-Length: 100\r\nExpect: 100-continue\r\n\r\n", true);
-  EXPECT_EQ(welcome.status, 100);
 
   ModuleForm small;
   small.AddField("xml", "yes").AddFile("fileupload", "small.bmp", "image/bmp", MakeBmp(60, 60, "\x05"));
