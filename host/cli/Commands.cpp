@@ -2,13 +2,23 @@
 
 #include <windows.h>
 
+#include "host/cli/CliContext.h"
+#include "host/cli/SettingsCommands.h"
 #include "host/cli/StatusCommand.h"
 
 const CliCommand kCliCommands[] = {
     {"status", "the registered components, the start-up entry, the settings and the history size",
      RunStatusCommand},
+    {"history", "the upload history from the registry, oldest first", RunHistoryCommand},
+    {"get", "NAME: a settings attribute of the toolbar service", RunGetCommand},
+    {"set", "NAME VALUE: change a settings attribute", RunSetCommand},
     {nullptr, nullptr, nullptr},
 };
+
+CliContext& Cli() {
+  static CliContext context;
+  return context;
+}
 
 const CliCommand* FindCliCommand(const std::string& aName) {
   for (const CliCommand* command = kCliCommands; command->name; ++command)

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "host/cli/CliContext.h"
 #include "host/cli/Commands.h"
 #include "host/runtime/Host.h"
 
@@ -13,7 +15,8 @@ namespace {
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: tavlora-host --profile DIR [--module DLL] COMMAND [ARGS...]\n"
+               "usage: tavlora [--profile DIR] [--service HOST:PORT] [--on-error yes|no|cancel]\n"
+               "               [--json] [--timeout SECONDS] [--display] COMMAND [ARGS...]\n"
                "commands:\n");
   for (const CliCommand* command = kCliCommands; command->name; ++command)
     std::fprintf(stderr, "  %-10s %s\n", command->name, command->summary);
@@ -31,6 +34,18 @@ int wmain(int argc, wchar_t** argv) {
       options.profileDir = argv[++i];
     } else if (argument == L"--module" && i + 1 < argc) {
       module = argv[++i];
+    } else if (argument == L"--json") {
+      Cli().json = true;
+    } else if (argument == L"--service" && i + 1 < argc) {
+      Cli().service = WideToUtf8(argv[++i]);
+    } else if (argument == L"--on-error" && i + 1 < argc) {
+      Cli().onError = WideToUtf8(argv[++i]);
+      if (Cli().onError != "yes" && Cli().onError != "no" && Cli().onError != "cancel") {
+        std::fprintf(stderr, "tavlora: --on-error takes yes, no or cancel\n");
+        return 2;
+      }
+    } else if (argument == L"--timeout" && i + 1 < argc) {
+      Cli().stallSeconds = static_cast<unsigned>(std::wcstoul(argv[++i], nullptr, 10));
     } else {
       arguments.push_back(WideToUtf8(argument));
     }
@@ -45,6 +60,7 @@ int wmain(int argc, wchar_t** argv) {
     PrintUsage();
     return 2;
   }
+  Cli().profileDir = options.profileDir;
   options.modules.push_back(module);
   nsresult rv = Host::Start(options);
   if (NS_FAILED(rv)) {
