@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "host/cli/CliContext.h"
 #include "host/cli/Commands.h"
 #include "host/runtime/Host.h"
+#include "platform/ComPtr.h"
+#include "platform/nsIPrefBranch.h"
 
 namespace {
 
@@ -20,6 +23,20 @@ void PrintUsage() {
                "commands:\n");
   for (const CliCommand* command = kCliCommands; command->name; ++command)
     std::fprintf(stderr, "  %-10s %s\n", command->name, command->summary);
+}
+
+// Every request goes to the service at aHostPort, whatever its host name:
+// the host's HTTP proxy preferences.
+bool RouteThroughService(const std::string& aHostPort) {
+  size_t colon = aHostPort.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  int port = std::atoi(aHostPort.c_str() + colon + 1);
+  if (port <= 0 || port > 65535) return false;
+  ComPtr<nsIPrefBranch> branch;
+  if (NS_FAILED(Host::prefs()->GetBranch("network.proxy.", branch.Receive()))) return false;
+  branch->SetCharPref("http", aHostPort.substr(0, colon).c_str());
+  branch->SetIntPref("http_port", port);
+  return true;
 }
 
 }  // namespace
@@ -66,6 +83,11 @@ int wmain(int argc, wchar_t** argv) {
   if (NS_FAILED(rv)) {
     std::fprintf(stderr, "tavlora: the host did not start (0x%08x)\n", static_cast<unsigned>(rv));
     return 1;
+  }
+  if (!Cli().service.empty() && !RouteThroughService(Cli().service)) {
+    std::fprintf(stderr, "tavlora: --service takes HOST:PORT\n");
+    Host::Quit();
+    return 2;
   }
   arguments.erase(arguments.begin());
   int exitCode = command->run(arguments);
