@@ -69,6 +69,9 @@ ComponentManager::ComponentManager(const std::wstring& aProfileDir)
       new CategoryManager(dir.empty() ? std::wstring() : dir + L"categories.dat"));
   mPrefService =
       ComPtr<PrefService>(new PrefService(dir.empty() ? std::wstring() : dir + L"prefs.js"));
+  // The profile's values are there from the start, as components created at
+  // start-up expect; the host reads them again when it announces them.
+  if (!dir.empty()) mPrefService->store().ReadFile(std::wstring());
   mDocumentLoader = ComPtr<DocumentLoader>(new DocumentLoader());
   LoadRegistry();
 }
