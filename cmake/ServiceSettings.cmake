@@ -7,6 +7,11 @@ set(TAVLORA_WWW_HOST "www.${TAVLORA_SERVICE_DOMAIN}" CACHE STRING "Web host: tra
 set(TAVLORA_REG_HOST "reg.${TAVLORA_SERVICE_DOMAIN}" CACHE STRING "Registration host: image list and registration page")
 set(TAVLORA_BLOG_HOST "blog.${TAVLORA_SERVICE_DOMAIN}" CACHE STRING "Blog host: the blog page")
 
+# Every address containing the domain counts as the service's own, so an
+# empty domain would make every address one.
+if(TAVLORA_SERVICE_DOMAIN STREQUAL "")
+  message(FATAL_ERROR "TAVLORA_SERVICE_DOMAIN must not be empty")
+endif()
 string(TOLOWER "${TAVLORA_SERVICE_DOMAIN}" TAVLORA_SERVICE_DOMAIN_LOWER)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ServiceConfig.h.in
                ${CMAKE_BINARY_DIR}/generated/ServiceConfig.h @ONLY)

@@ -1,8 +1,11 @@
-// "status": what the host knows of the module, and the toolbar's settings as
-// its scriptable interface reports them.
+// "status": what the host knows of the module, the toolbar's settings as
+// its scriptable interface reports them, and the size of the upload history.
 #include "host/cli/StatusCommand.h"
 
+#include <windows.h>
+
 #include <cstdio>
+#include <string>
 
 #include "host/runtime/Host.h"
 #include "idl/nsIToolbarService.h"
@@ -44,6 +47,39 @@ void PrintSettings(nsIToolbarService* aToolbar) {
   }
 }
 
+// An open registry key, closed when it goes.
+class OpenKey {
+ public:
+  OpenKey(HKEY aParent, const wchar_t* aSubKey) {
+    if (RegOpenKeyExW(aParent, aSubKey, 0, KEY_QUERY_VALUE, &mKey) != ERROR_SUCCESS)
+      mKey = nullptr;
+  }
+  ~OpenKey() {
+    if (mKey) RegCloseKey(mKey);
+  }
+  OpenKey(const OpenKey&) = delete;
+  OpenKey& operator=(const OpenKey&) = delete;
+  HKEY Get() const { return mKey; }
+
+ private:
+  HKEY mKey = nullptr;
+};
+
+// Entries 0, 1, ... of the upload history that have an image link, read
+// straight from the registry (without creating anything there).
+unsigned CountHistoryEntries() {
+  OpenKey key(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar\\History");
+  if (!key.Get()) return 0;
+  unsigned count = 0;
+  for (;; ++count) {
+    std::wstring name = L"history(" + std::to_wstring(count) + L").image_link";
+    if (RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
+      break;
+  }
+  return count;
+}
+
 }  // namespace
 
 int RunStatusCommand(const std::vector<std::string>&) {
@@ -56,6 +92,7 @@ int RunStatusCommand(const std::vector<std::string>&) {
   std::printf("xpcom-startup:\n");
   for (const CategoryManager::Entry& entry : Host::categories()->Entries("xpcom-startup"))
     std::printf("  %s = %s\n", entry.name.c_str(), entry.value.c_str());
+  std::printf("history:\n  %-13s %u\n", "entries", CountHistoryEntries());
 
   ComPtr<nsIToolbarService> toolbar;
   nsresult rv = Host::components()->GetServiceByContractID(

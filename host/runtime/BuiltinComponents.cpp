@@ -1,8 +1,12 @@
 #include "host/runtime/BuiltinComponents.h"
 
 #include "host/runtime/ComponentManager.h"
+#include "host/runtime/DomParser.h"
 #include "host/runtime/LocalFile.h"
+#include "host/runtime/StringInputStream.h"
 #include "host/runtime/Timer.h"
+#include "host/runtime/net/CookieManager.h"
+#include "host/runtime/net/IoService.h"
 
 namespace {
 
@@ -44,5 +48,10 @@ const BuiltinComponent kBuiltinComponents[] = {
     {"@mozilla.org/docloaderservice;1", CreateDocumentLoader, true},
     {"@mozilla.org/file/local;1", CreatePlain<LocalFile, nsILocalFile>, false},
     {"@mozilla.org/timer;1", CreatePlain<Timer, nsITimer>, false},
+    {"@mozilla.org/xmlextras/domparser;1", CreatePlain<DomParser, nsIDOMParser>, false},
+    {"@mozilla.org/io/string-input-stream;1",
+     CreatePlain<StringInputStream, nsIStringInputStream>, false},
+    {"@mozilla.org/network/io-service;1", CreateIoService, true},
+    {"@mozilla.org/cookiemanager;1", CreateCookieManager, true},
     {nullptr, nullptr, false},
 };

@@ -1,0 +1,135 @@
+// Builds the multipart body of a 100 MB file and compares it with one plain
+// read of the same file into memory: time and bytes copied, and the ratio.
+//   multipart_bench [file]   (default: a fresh 100 MB file in the temp folder)
+#include <windows.h>
+#include <oleauto.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "formats/DiskFile.h"
+#include "formats/MultipartForm.h"
+
+namespace {
+
+constexpr DWORD kFileSize = 100 * 1000 * 1000;
+constexpr int kRounds = 3;
+
+double Seconds(LARGE_INTEGER aStart, LARGE_INTEGER aEnd) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return double(aEnd.QuadPart - aStart.QuadPart) / double(frequency.QuadPart);
+}
+
+LARGE_INTEGER Now() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now;
+}
+
+bool MakeFile(const std::string& aPath) {
+  CDiskFile file;
+  if (!file.Open(aPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)) return false;
+  std::unique_ptr<unsigned char[]> chunk(new unsigned char[1 << 20]);
+  for (DWORD i = 0; i < (1u << 20); ++i) chunk[i] = static_cast<unsigned char>(i * 31 + 7);
+  for (DWORD done = 0; done < kFileSize;) {
+    const DWORD count = std::min<DWORD>(1u << 20, kFileSize - done);
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), chunk.get(), count, &written, nullptr) || written != count)
+      return false;
+    done += count;
+  }
+  return true;
+}
+
+// One read of the whole file into a block of its size: the bytes copied.
+unsigned long long PlainRead(const std::string& aPath) {
+  CDiskFile file;
+  if (!file.OpenForReading(aPath)) return 0;
+  const DWORD size = GetFileSize(file.Get(), nullptr);
+  std::unique_ptr<unsigned char[]> block(new unsigned char[size]);
+  DWORD read = 0;
+  if (!ReadFile(file.Get(), block.get(), size, &read, nullptr)) return 0;
+  return read;
+}
+
+struct FormFigures {
+  unsigned long long moved = 0;  // bytes written into the body while building it
+  unsigned long long body = 0;
+  double buildSeconds = 0;
+  double arraySeconds = 0;  // the copy into the request's byte array
+};
+
+FormFigures BuildForm(const std::string& aPath) {
+  FormFigures figures;
+  const LARGE_INTEGER start = Now();
+  CDiskFile file;
+  if (!file.OpenForReading(aPath)) return figures;
+  CMultipartForm form;
+  form.AddField("xml", "yes").AddField("optsize", "0");
+  form.AddFile("fileupload", file, "image/jpeg");
+  const LARGE_INTEGER built = Now();
+  VARIANT body;
+  VariantInit(&body);
+  const HRESULT hr = form.GetBodyArray(&body);
+  const LARGE_INTEGER copied = Now();
+  VariantClear(&body);
+  if (FAILED(hr)) std::printf("GetBodyArray failed: 0x%08lx\n", static_cast<unsigned long>(hr));
+  figures.moved = form.body().bytesMoved();
+  figures.body = form.body().length();
+  figures.buildSeconds = Seconds(start, built);
+  figures.arraySeconds = Seconds(built, copied);
+  return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path;
+  bool made = false;
+  if (argc > 1) {
+    path = argv[1];
+  } else {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    path = std::string(temp) + "multipart_bench.jpg";
+    if (!MakeFile(path)) {
+      std::printf("cannot write %s\n", path.c_str());
+      return 1;
+    }
+    made = true;
+  }
+
+  double plainBest = 1e9, buildBest = 1e9, arrayBest = 1e9;
+  unsigned long long plainBytes = 0;
+  FormFigures form;
+  PlainRead(path);  // warm the file cache for both
+  for (int round = 0; round < kRounds; ++round) {
+    const LARGE_INTEGER start = Now();
+    plainBytes = PlainRead(path);
+    plainBest = std::min(plainBest, Seconds(start, Now()));
+    form = BuildForm(path);
+    buildBest = std::min(buildBest, form.buildSeconds);
+    arrayBest = std::min(arrayBest, form.arraySeconds);
+  }
+  if (made) DeleteFileA(path.c_str());
+  if (!plainBytes || !form.body) {
+    std::printf("reading %s failed\n", path.c_str());
+    return 1;
+  }
+
+  std::printf("file: %llu bytes, best of %d rounds\n", plainBytes, kRounds);
+  std::printf("plain read:      %8.1f ms  %12llu bytes copied\n", plainBest * 1e3, plainBytes);
+  std::printf("multipart body:  %8.1f ms  %12llu bytes copied  (body %llu bytes)\n",
+              buildBest * 1e3, form.moved, form.body);
+  std::printf("ratio body/plain: time %.2f x, bytes %.4f x\n", buildBest / plainBest,
+              double(form.moved) / double(plainBytes));
+  std::printf("byte array copy: %8.1f ms  %12llu bytes (GetBodyArray, for the transport)\n",
+              arrayBest * 1e3, form.body);
+  std::printf("ratio body+array/plain: time %.2f x, bytes %.4f x\n",
+              (buildBest + arrayBest) / plainBest,
+              double(form.moved + form.body) / double(plainBytes));
+  return 0;
+}

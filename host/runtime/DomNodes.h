@@ -1,0 +1,55 @@
+// The host's DOM objects: documents, nodes and node lists over an MSXML
+// document. They are made and used on the thread that parsed the document.
+#pragma once
+
+#include <windows.h>
+#include <msxml2.h>
+
+#include "host/runtime/DomCom.h"
+#include "host/runtime/HostObject.h"
+#include "platform/nsIDOMDocument.h"
+#include "platform/nsIDOMNode.h"
+#include "platform/nsIDOMNodeList.h"
+
+class DomNode final : public HostObject<nsIDOMNode> {
+ public:
+  // *aResult is null for a null aNode.
+  static nsresult Wrap(IXMLDOMNode* aNode, nsIDOMNode** aResult);
+
+  NS_IMETHOD GetNodeValue(nsAString& aNodeValue) override;
+  NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
+
+ private:
+  explicit DomNode(IXMLDOMNode* aNode) : mNode(aNode) {}
+
+  ComApartment mApartment;
+  WinComPtr<IXMLDOMNode> mNode;
+};
+
+class DomNodeList final : public HostObject<nsIDOMNodeList> {
+ public:
+  explicit DomNodeList(IXMLDOMNodeList* aList) : mList(aList) {}
+
+  NS_IMETHOD GetLength(PRUint32* aLength) override;
+  NS_IMETHOD Item(PRUint32 aIndex, nsIDOMNode** aResult) override;
+
+ private:
+  ComApartment mApartment;
+  WinComPtr<IXMLDOMNodeList> mList;
+};
+
+class DomDocument final : public HostObject<nsIDOMDocument> {
+ public:
+  explicit DomDocument(IXMLDOMDocument* aDocument) : mDocument(aDocument) {}
+
+  NS_IMETHOD GetNodeValue(nsAString& aNodeValue) override;
+  NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
+  NS_IMETHOD GetElementsByTagName(const nsAString& aTagName, nsIDOMNodeList** aResult) override;
+
+ protected:
+  void* FindInterface(const nsIID& aIID) override;
+
+ private:
+  ComApartment mApartment;
+  WinComPtr<IXMLDOMDocument> mDocument;
+};

@@ -1,0 +1,146 @@
+#include "host/runtime/DomParser.h"
+
+#include <windows.h>
+#include <msxml2.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "host/runtime/DomNodes.h"
+#include "platform/ComPtr.h"
+#include "platform/nsIInputStream.h"
+
+namespace {
+
+// IXMLDOMDocument2, for setProperty; MinGW's uuid library lacks it.
+const IID kIID_IXMLDOMDocument2 = {
+    0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
+
+// Deeper documents are refused by the parser.
+constexpr long kMaxElementDepth = 256;
+
+bool IsXmlContentType(const char* aType) {
+  return std::strcmp(aType, "text/xml") == 0 || std::strcmp(aType, "application/xml") == 0 ||
+         std::strcmp(aType, "application/xhtml+xml") == 0;
+}
+
+// Reads up to aLimit bytes (all when negative) from aStream.
+nsresult ReadStream(nsIInputStream* aStream, PRInt32 aLimit, std::string& aBytes) {
+  char chunk[16384];
+  for (;;) {
+    PRUint32 want = sizeof(chunk);
+    if (aLimit >= 0) {
+      const std::size_t left = static_cast<std::size_t>(aLimit) - aBytes.size();
+      if (left == 0) return NS_OK;
+      if (left < want) want = static_cast<PRUint32>(left);
+    }
+    PRUint32 read = 0;
+    const nsresult rv = aStream->Read(chunk, want, &read);
+    if (NS_FAILED(rv)) return rv;
+    if (read == 0) return NS_OK;
+    aBytes.append(chunk, read);
+  }
+}
+
+// Whether the bytes hold "<!DOCTYPE" in a single-byte-based encoding or in
+// UTF-16 or UTF-32 of either byte order.
+bool HasDoctype(const std::string& aBytes) {
+  static const char kMarker[] = "<!DOCTYPE";
+  for (std::size_t width : {1u, 2u, 4u}) {
+    for (bool bigEndian : {false, true}) {
+      std::string pattern;
+      for (const char* c = kMarker; *c; ++c) {
+        std::string unit(width, '\0');
+        unit[bigEndian ? width - 1 : 0] = *c;
+        pattern += unit;
+      }
+      if (aBytes.find(pattern) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+void SetDocumentProperty(IXMLDOMDocument2* aDocument, const wchar_t* aName,
+                         const VARIANT& aValue) {
+  ScopedBstr name(aName, static_cast<UINT>(wcslen(aName)));
+  if (name.Get()) aDocument->setProperty(name.Get(), aValue);  // older parsers may lack it
+}
+
+// A fresh MSXML 3 document set up for safe, synchronous parsing.
+HRESULT CreateDocument(WinComPtr<IXMLDOMDocument>& aDocument) {
+  CLSID clsid;
+  HRESULT hr = CLSIDFromProgID(L"Msxml2.DOMDocument.3.0", &clsid);
+  if (FAILED(hr)) return hr;
+  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                        aDocument.ReceiveVoid());
+  if (FAILED(hr)) return hr;
+  aDocument->put_async(VARIANT_FALSE);
+  aDocument->put_validateOnParse(VARIANT_FALSE);
+  aDocument->put_resolveExternals(VARIANT_FALSE);
+  // Keep every text node, as a browser's parser does.
+  aDocument->put_preserveWhiteSpace(VARIANT_TRUE);
+  WinComPtr<IXMLDOMDocument2> document2;
+  if (SUCCEEDED(aDocument->QueryInterface(kIID_IXMLDOMDocument2, document2.ReceiveVoid()))) {
+    VARIANT on;
+    VariantInit(&on);
+    V_VT(&on) = VT_BOOL;
+    V_BOOL(&on) = VARIANT_TRUE;
+    SetDocumentProperty(document2.Get(), L"ProhibitDTD", on);
+    VARIANT off = on;
+    V_BOOL(&off) = VARIANT_FALSE;
+    SetDocumentProperty(document2.Get(), L"ServerHTTPRequest", off);
+    VARIANT depth;
+    VariantInit(&depth);
+    V_VT(&depth) = VT_I4;
+    V_I4(&depth) = kMaxElementDepth;
+    SetDocumentProperty(document2.Get(), L"MaxElementDepth", depth);
+  }
+  return S_OK;
+}
+
+// Parses the bytes into aDocument; false when they are not well-formed.
+bool LoadBytes(IXMLDOMDocument* aDocument, const std::string& aBytes) {
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(aBytes.size()));
+  if (!array) return false;
+  ScopedVariant source;
+  VARIANT* value = source.Receive();
+  V_VT(value) = VT_ARRAY | VT_UI1;
+  V_ARRAY(value) = array;  // the variant owns the array
+  void* data = nullptr;
+  if (FAILED(SafeArrayAccessData(array, &data))) return false;
+  if (!aBytes.empty()) std::memcpy(data, aBytes.data(), aBytes.size());
+  SafeArrayUnaccessData(array);
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  if (FAILED(aDocument->load(source.Get(), &loaded))) return false;
+  return loaded == VARIANT_TRUE;
+}
+
+}  // namespace
+
+NS_IMETHODIMP DomParser::ParseFromStream(nsIInputStream* aStream, const char* aCharset,
+                                         PRInt32 aContentLength, const char* aContentType,
+                                         nsIDOMDocument** aResult) {
+  if (!aResult) return NS_ERROR_NULL_POINTER;
+  *aResult = nullptr;
+  if (!aStream || !aContentType) return NS_ERROR_NULL_POINTER;
+  if (!IsXmlContentType(aContentType)) return NS_ERROR_NOT_IMPLEMENTED;
+  // Only the document's own encoding (its declaration, or UTF-8/UTF-16).
+  if (aCharset && *aCharset) return NS_ERROR_NOT_IMPLEMENTED;
+  if (!mApartment.usable()) return NS_ERROR_NOT_AVAILABLE;
+
+  try {
+    std::string bytes;
+    const nsresult rv = ReadStream(aStream, aContentLength, bytes);
+    if (NS_FAILED(rv)) return rv;
+    if (bytes.empty() || HasDoctype(bytes)) return NS_ERROR_FAILURE;
+
+    WinComPtr<IXMLDOMDocument> document;
+    if (FAILED(CreateDocument(document))) return NS_ERROR_NOT_AVAILABLE;
+    if (!LoadBytes(document.Get(), bytes)) return NS_ERROR_FAILURE;
+    DomDocument* wrapper = new DomDocument(document.Get());
+    return ComPtr<nsIDOMDocument>(wrapper).CopyTo(aResult);
+  } catch (const std::bad_alloc&) {
+    return NS_ERROR_OUT_OF_MEMORY;
+  }
+}

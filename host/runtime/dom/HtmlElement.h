@@ -1,0 +1,21 @@
+// A plain element of a page (a DIV, an INPUT, ...): answers the HTML element
+// and node interfaces and holds nothing else.
+#pragma once
+
+#include "host/runtime/HostObject.h"
+#include "host/runtime/dom/HtmlElementBase.h"
+#include "platform/nsIDOMHTMLElement.h"
+
+class HtmlElement final : public HostObject<nsIDOMHTMLElement>, public HtmlElementBase {
+ public:
+  HtmlElement(std::wstring aTagName, HtmlDocument* aDocument)
+      : HtmlElementBase(std::move(aTagName), aDocument) {}
+
+  NS_IMETHOD GetNodeValue(nsAString& aNodeValue) override { return aNodeValue.Assign(L""); }
+  NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
+
+  nsIDOMNode* AsNode() override { return this; }
+
+ protected:
+  void* FindInterface(const nsIID& aIID) override;
+};

@@ -1,0 +1,323 @@
+#include "host/runtime/net/HttpChannel.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/StringInputStream.h"
+#include "host/runtime/net/IoService.h"
+#include "host/runtime/net/NetWorkers.h"
+
+struct HttpChannel::Pending {
+  explicit Pending(HttpRequestSpec aSpec) : exchange(std::move(aSpec)) {}
+  HttpExchange exchange;
+  std::mutex mutex;
+  HttpAnswer answer;              // guarded by mutex: written by the worker
+  HttpChannel* owner = nullptr;   // user-interface thread only
+};
+
+namespace {
+
+// Channels with a request in flight (user-interface thread only).
+std::vector<HttpChannel*> gRunning;
+
+std::wstring Widen(const std::string& aText) {
+  if (aText.empty()) return std::wstring();
+  int length = MultiByteToWideChar(CP_ACP, 0, aText.data(), static_cast<int>(aText.size()),
+                                   nullptr, 0);
+  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+  if (length > 0)
+    MultiByteToWideChar(CP_ACP, 0, aText.data(), static_cast<int>(aText.size()), &wide[0],
+                        length);
+  return wide;
+}
+
+bool IsToken(const std::string& aText) {
+  if (aText.empty()) return false;
+  for (unsigned char c : aText)
+    if (c <= 0x20 || c >= 0x7F || std::string("()<>@,;:\\\"/[]?={}").find(c) != std::string::npos)
+      return false;
+  return true;
+}
+
+bool HasLineBreak(const std::string& aText) {
+  return aText.find_first_of("\r\n") != std::string::npos || aText.find('\0') != std::string::npos;
+}
+
+bool SameHeader(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+nsresult HttpChannel::Create(nsIURI* aURI, PrefService* aPrefs, std::shared_ptr<CookieJar> aJar,
+                             ComPtr<HttpChannel>& aResult) {
+  ComPtr<HttpChannel> channel(new HttpChannel());
+  nsCStringContainer spec, scheme, host, path;
+  nsresult rv = aURI->GetSpec(spec);
+  if (NS_SUCCEEDED(rv)) rv = aURI->GetScheme(scheme);
+  if (NS_SUCCEEDED(rv)) rv = aURI->GetHost(host);
+  if (NS_SUCCEEDED(rv)) rv = aURI->GetPath(path);
+  if (NS_SUCCEEDED(rv)) rv = aURI->GetPort(&channel->mPort);
+  if (NS_FAILED(rv)) return rv;
+  if (host.Str().empty()) return NS_ERROR_MALFORMED_URI;
+  channel->mURI = ComPtr<nsIURI>(aURI);
+  channel->mSpec = spec.Str();
+  channel->mSecure = scheme.Str() == "https";
+  channel->mHost = host.Str();
+  channel->mPath = path.Str().empty() ? "/" : path.Str();
+  channel->mPrefs = ComPtr<PrefService>(aPrefs);
+  channel->mCookieJar = std::move(aJar);
+  aResult = std::move(channel);
+  return NS_OK;
+}
+
+HttpChannel::~HttpChannel() {
+  gRunning.erase(std::remove(gRunning.begin(), gRunning.end(), this), gRunning.end());
+}
+
+void* HttpChannel::FindInterface(const nsIID& aIID) {
+  if (aIID.Equals(nsIChannel::GetIID()) || aIID.Equals(nsIRequest::GetIID()))
+    return static_cast<nsIChannel*>(static_cast<nsIHttpChannel*>(this));
+  return nullptr;
+}
+
+NS_IMETHODIMP HttpChannel::IsPending(PRBool* aResult) {
+  if (!aResult) return NS_ERROR_NULL_POINTER;
+  *aResult = mState == State::kPending ? PR_TRUE : PR_FALSE;
+  return NS_OK;
+}
+
+NS_IMETHODIMP HttpChannel::GetStatus(nsresult* aStatus) {
+  if (!aStatus) return NS_ERROR_NULL_POINTER;
+  *aStatus = mStatus;
+  return NS_OK;
+}
+
+NS_IMETHODIMP HttpChannel::Cancel(nsresult aStatus) {
+  if (NS_SUCCEEDED(aStatus)) return NS_ERROR_INVALID_ARG;
+  if (mState != State::kPending) return NS_OK;
+  if (NS_SUCCEEDED(mStatus)) mStatus = aStatus;
+  mPending->exchange.Cancel();
+  // Inside the listener's notifications the rest of them sees the status.
+  if (mDelivering) return NS_OK;
+  // The worker's late answer is ignored; the listener hears of the end now.
+  mPending->owner = nullptr;
+  ComPtr<HttpChannel> self(this);
+  bool posted = MessageLoop::PostTask([self]() {
+    if (self->mState == State::kPending) self->Deliver(nullptr);
+  });
+  if (!posted) Deliver(nullptr);
+  return NS_OK;
+}
+
+NS_IMETHODIMP HttpChannel::SetRequestMethod(const nsACString& aMethod) {
+  if (mState != State::kIdle) return NS_ERROR_IN_PROGRESS;
+  std::string method = aMethod.Str();
+  if (!IsToken(method)) return NS_ERROR_INVALID_ARG;
+  mMethod = method;
+  return NS_OK;
+}
+
+NS_IMETHODIMP HttpChannel::SetRequestHeader(const nsACString& aHeader, const nsACString& aValue,
+                                            PRBool aMerge) {
+  if (mState != State::kIdle) return NS_ERROR_IN_PROGRESS;
+  std::string name = aHeader.Str();
+  std::string value = aValue.Str();
+  if (!IsToken(name) || HasLineBreak(value)) return NS_ERROR_INVALID_ARG;
+  auto it = std::find_if(mHeaders.begin(), mHeaders.end(),
+                         [&](const auto& aEntry) { return SameHeader(aEntry.first, name); });
+  if (value.empty()) {
+    if (it != mHeaders.end()) mHeaders.erase(it);
+  } else if (it == mHeaders.end()) {
+    mHeaders.emplace_back(name, value);
+  } else if (aMerge) {
+    it->second += ", " + value;
+  } else {
+    it->second = value;
+  }
+  return NS_OK;
+}
+
+NS_IMETHODIMP HttpChannel::GetResponseStatus(PRUint32* aStatus) {
+  if (!aStatus) return NS_ERROR_NULL_POINTER;
+  if (mResponseStatus == 0) return NS_ERROR_NOT_AVAILABLE;
+  *aStatus = mResponseStatus;
+  return NS_OK;
+}
+
+NS_IMETHODIMP HttpChannel::SetUploadStream(nsIInputStream* aStream,
+                                           const nsACString& aContentType,
+                                           PRInt32 aContentLength) {
+  if (mState != State::kIdle) return NS_ERROR_IN_PROGRESS;
+  std::string type = aContentType.Str();
+  if (HasLineBreak(type)) return NS_ERROR_INVALID_ARG;
+  mUploadStream = ComPtr<nsIInputStream>(aStream);
+  mUploadType = type;
+  mUploadLength = aContentLength;
+  // As the platform does: a body makes the request a PUT until told otherwise.
+  if (aStream) mMethod = "PUT";
+  return NS_OK;
+}
+
+nsresult HttpChannel::BuildRequest(HttpRequestSpec& aSpec) {
+  aSpec.host = Widen(mHost);
+  aSpec.secure = mSecure;
+  aSpec.port = static_cast<INTERNET_PORT>(
+      mPort != -1 ? mPort : mSecure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
+  aSpec.method = Widen(mMethod);
+  aSpec.pathAndQuery = Widen(mPath.substr(0, mPath.find('#')));
+  aSpec.proxy = ProxyFromPreferences(mPrefs.Get());
+
+  std::string headers;
+  bool typeGiven = false;
+  for (const auto& header : mHeaders) {
+    headers += header.first + ": " + header.second + "\r\n";
+    typeGiven = typeGiven || SameHeader(header.first, "Content-Type");
+  }
+  if (mUploadStream && !mUploadType.empty() && !typeGiven)
+    headers += "Content-Type: " + mUploadType + "\r\n";
+  std::string cookies = mCookieJar->HeaderFor(mHost, mPath);
+  if (!cookies.empty()) headers += "Cookie: " + cookies + "\r\n";
+  aSpec.headers = Widen(headers);
+
+  if (mUploadStream) {
+    PRUint32 wanted = 0;
+    if (mUploadLength >= 0) {
+      wanted = static_cast<PRUint32>(mUploadLength);
+    } else {
+      nsresult rv = mUploadStream->Available(&wanted);
+      if (NS_FAILED(rv)) return rv;
+    }
+    aSpec.body.resize(wanted);
+    PRUint32 got = 0;
+    while (got < wanted) {
+      PRUint32 read = 0;
+      nsresult rv = mUploadStream->Read(&aSpec.body[got], wanted - got, &read);
+      if (NS_FAILED(rv)) return rv;
+      if (read == 0) break;
+      got += read;
+    }
+    aSpec.body.resize(got);
+  }
+  return NS_OK;
+}
+
+void HttpChannel::TakeCookies(const HttpAnswer& aAnswer) {
+  for (const std::string& header : aAnswer.setCookies)
+    mCookieJar->SetFromHeader(mHost, mPath, header);
+}
+
+NS_IMETHODIMP HttpChannel::Open(nsIInputStream** aResult) {
+  if (!aResult) return NS_ERROR_NULL_POINTER;
+  *aResult = nullptr;
+  if (mState != State::kIdle) return NS_ERROR_ALREADY_OPENED;
+  HttpRequestSpec spec;
+  nsresult rv = BuildRequest(spec);
+  if (NS_FAILED(rv)) return rv;
+  mState = State::kDone;
+  HttpExchange exchange(std::move(spec));
+  HttpAnswer answer = exchange.Perform();
+  mResponseStatus = answer.httpStatus;
+  TakeCookies(answer);
+  if (NS_FAILED(answer.status)) {
+    mStatus = answer.status;
+    return mStatus;
+  }
+  *aResult = ComPtr<nsIInputStream>(new StringInputStream(std::move(answer.body))).Take();
+  return NS_OK;
+}
+
+NS_IMETHODIMP HttpChannel::AsyncOpen(nsIStreamListener* aListener, nsISupports* aContext) {
+  if (!aListener) return NS_ERROR_NULL_POINTER;
+  if (mState == State::kPending) return NS_ERROR_IN_PROGRESS;
+  if (mState != State::kIdle) return NS_ERROR_ALREADY_OPENED;
+  HttpRequestSpec spec;
+  nsresult rv = BuildRequest(spec);
+  if (NS_FAILED(rv)) return rv;
+
+  auto pending = std::make_shared<Pending>(std::move(spec));
+  pending->owner = this;
+  bool started = NetWorkers::Start([pending]() {
+    HttpAnswer answer = pending->exchange.Perform();
+    {
+      std::lock_guard<std::mutex> lock(pending->mutex);
+      pending->answer = std::move(answer);
+    }
+    MessageLoop::PostTask([pending]() {
+      if (!pending->owner) return;
+      HttpAnswer result;
+      {
+        std::lock_guard<std::mutex> lock(pending->mutex);
+        result = std::move(pending->answer);
+      }
+      pending->owner->OnExchangeDone(result);
+    });
+  });
+  if (!started) return NS_ERROR_OUT_OF_MEMORY;
+
+  mPending = std::move(pending);
+  mListener = ComPtr<nsIStreamListener>(aListener);
+  mContext = ComPtr<nsISupports>(aContext);
+  mState = State::kPending;
+  mSelf = ComPtr<HttpChannel>(this);
+  gRunning.push_back(this);
+  return NS_OK;
+}
+
+void HttpChannel::OnExchangeDone(const HttpAnswer& aAnswer) {
+  if (mState != State::kPending) return;
+  mPending->owner = nullptr;
+  mResponseStatus = aAnswer.httpStatus;
+  TakeCookies(aAnswer);
+  if (NS_FAILED(aAnswer.status) && NS_SUCCEEDED(mStatus)) mStatus = aAnswer.status;
+  Deliver(NS_SUCCEEDED(aAnswer.status) ? &aAnswer.body : nullptr);
+}
+
+void HttpChannel::Deliver(const std::string* aBody) {
+  // The last reference may be the channel's own: keep it to the end.
+  ComPtr<HttpChannel> self = std::move(mSelf);
+  ComPtr<nsIStreamListener> listener = std::move(mListener);
+  ComPtr<nsISupports> context = std::move(mContext);
+  nsIRequest* request = static_cast<nsIHttpChannel*>(this);
+
+  mDelivering = true;
+  nsresult rv = listener->OnStartRequest(request, context.Get());
+  if (NS_FAILED(rv) && NS_SUCCEEDED(mStatus)) mStatus = rv;
+  if (NS_SUCCEEDED(mStatus) && aBody && !aBody->empty()) {
+    ComPtr<nsIInputStream> stream(new StringInputStream(*aBody));
+    rv = listener->OnDataAvailable(request, context.Get(), stream.Get(), 0,
+                                   static_cast<PRUint32>(aBody->size()));
+    // A listener that refuses the data cancels the request with its answer.
+    if (NS_FAILED(rv) && NS_SUCCEEDED(mStatus)) mStatus = rv;
+  }
+  mDelivering = false;
+  Forget();
+  listener->OnStopRequest(request, context.Get(), mStatus);
+}
+
+void HttpChannel::Forget() {
+  mState = State::kDone;
+  if (mPending) mPending->owner = nullptr;
+  mPending.reset();
+  gRunning.erase(std::remove(gRunning.begin(), gRunning.end(), this), gRunning.end());
+}
+
+void HttpChannel::AbandonAll() {
+  std::vector<HttpChannel*> running;
+  running.swap(gRunning);
+  for (HttpChannel* channel : running) {
+    ComPtr<HttpChannel> self = std::move(channel->mSelf);
+    if (channel->mPending) channel->mPending->exchange.Cancel();
+    if (NS_SUCCEEDED(channel->mStatus)) channel->mStatus = NS_BINDING_ABORTED;
+    channel->Forget();
+    channel->mListener.Reset();
+    channel->mContext.Reset();
+  }
+}

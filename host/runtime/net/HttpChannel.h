@@ -1,0 +1,96 @@
+// An HTTP request of the reference host. AsyncOpen runs the exchange on a
+// worker thread and tells the listener on the user-interface thread:
+// OnStartRequest, one OnDataAvailable with the whole answer body (none for an
+// empty body or a failure), OnStopRequest. Network failures and cancels reach
+// OnStopRequest as failure statuses. Open runs the exchange on the calling
+// thread and returns the body as a stream.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/runtime/HostObject.h"
+#include "host/runtime/Preferences.h"
+#include "host/runtime/net/CookieJar.h"
+#include "host/runtime/net/HttpExchange.h"
+#include "platform/ComPtr.h"
+#include "platform/nsIHttpChannel.h"
+#include "platform/nsIInputStream.h"
+#include "platform/nsIStreamListener.h"
+#include "platform/nsIURI.h"
+#include "platform/nsIUploadChannel.h"
+
+class HttpChannel final : public HostObject<nsIHttpChannel, nsIUploadChannel> {
+ public:
+  static nsresult Create(nsIURI* aURI, PrefService* aPrefs, std::shared_ptr<CookieJar> aJar,
+                         ComPtr<HttpChannel>& aResult);
+
+  // Drops every running request without telling its listener (shutdown).
+  static void AbandonAll();
+
+  // nsIRequest
+  NS_IMETHOD GetName(nsACString& aName) override { return aName.Assign(mSpec); }
+  NS_IMETHOD IsPending(PRBool* aResult) override;
+  NS_IMETHOD GetStatus(nsresult* aStatus) override;
+  NS_IMETHOD Cancel(nsresult aStatus) override;
+  // nsIChannel
+  NS_IMETHOD GetURI(nsIURI** aResult) override { return mURI.CopyTo(aResult); }
+  NS_IMETHOD Open(nsIInputStream** aResult) override;
+  NS_IMETHOD AsyncOpen(nsIStreamListener* aListener, nsISupports* aContext) override;
+  // nsIHttpChannel
+  NS_IMETHOD GetRequestMethod(nsACString& aMethod) override { return aMethod.Assign(mMethod); }
+  NS_IMETHOD SetRequestMethod(const nsACString& aMethod) override;
+  NS_IMETHOD SetRequestHeader(const nsACString& aHeader, const nsACString& aValue,
+                              PRBool aMerge) override;
+  NS_IMETHOD GetResponseStatus(PRUint32* aStatus) override;
+  // nsIUploadChannel
+  NS_IMETHOD SetUploadStream(nsIInputStream* aStream, const nsACString& aContentType,
+                             PRInt32 aContentLength) override;
+  NS_IMETHOD GetUploadStream(nsIInputStream** aResult) override {
+    return mUploadStream.CopyTo(aResult);
+  }
+
+ protected:
+  void* FindInterface(const nsIID& aIID) override;
+
+ private:
+  enum class State { kIdle, kPending, kDone };
+  struct Pending;
+
+  HttpChannel() = default;
+  ~HttpChannel() override;
+
+  nsresult BuildRequest(HttpRequestSpec& aSpec);
+  void TakeCookies(const HttpAnswer& aAnswer);
+  void OnExchangeDone(const HttpAnswer& aAnswer);
+  // Tells the listener the whole story of the request; aBody may be null.
+  void Deliver(const std::string* aBody);
+  void Forget();
+
+  ComPtr<nsIURI> mURI;
+  std::string mSpec;
+  std::string mHost;
+  std::string mPath;
+  PRInt32 mPort = -1;
+  bool mSecure = false;
+  ComPtr<PrefService> mPrefs;
+  std::shared_ptr<CookieJar> mCookieJar;
+
+  std::string mMethod = "GET";
+  std::vector<std::pair<std::string, std::string>> mHeaders;
+  ComPtr<nsIInputStream> mUploadStream;
+  std::string mUploadType;
+  PRInt32 mUploadLength = -1;
+
+  State mState = State::kIdle;
+  nsresult mStatus = NS_OK;
+  PRUint32 mResponseStatus = 0;
+  bool mDelivering = false;
+  ComPtr<nsIStreamListener> mListener;
+  ComPtr<nsISupports> mContext;
+  // While a request runs the channel keeps itself alive.
+  ComPtr<HttpChannel> mSelf;
+  std::shared_ptr<Pending> mPending;
+};

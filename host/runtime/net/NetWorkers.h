@@ -1,0 +1,15 @@
+// The worker threads of asynchronous requests. Started and joined on the
+// user-interface thread; a worker touches no object of the host but the
+// plain data it was given.
+#pragma once
+
+#include <functional>
+
+namespace NetWorkers {
+
+// Runs aWork on a new thread; false when no thread could be started.
+bool Start(std::function<void()> aWork);
+// Joins every worker, waiting for those still running (at shutdown).
+void JoinAll();
+
+}  // namespace NetWorkers

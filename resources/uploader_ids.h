@@ -1,0 +1,6 @@
+// Resource identifiers of the uploader: the texts of its error boxes.
+#pragma once
+
+#define IDS_CANNOT_OPEN_FILE 135
+#define IDS_CANNOT_UPLOAD_FILE 136
+#define IDS_UPLOAD_ERROR 137

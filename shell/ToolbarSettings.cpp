@@ -1,0 +1,174 @@
+#include "shell/ToolbarSettings.h"
+
+#include <cwchar>
+#include <vector>
+
+#include "platform/glue.h"
+#include "platform/nsMemory.h"
+
+namespace {
+
+// The stored fields of a history entry, in the order they are written.
+struct HistoryField {
+  const wchar_t* valueName;
+  CImageInfo::Text CImageInfo::*field;
+};
+
+const HistoryField kHistoryFields[] = {
+    {TAVLORA_HISTORY_IMAGE_NAME, &CImageInfo::name},
+    {TAVLORA_HISTORY_IMAGE_LINK, &CImageInfo::imageLink},
+    {TAVLORA_HISTORY_THUMB_LINK, &CImageInfo::thumbLink},
+    {TAVLORA_HISTORY_AD_LINK, &CImageInfo::adLink},
+};
+
+// A REG_SZ value as text; absent when it is missing or not a string.
+CImageInfo::Text ReadStringValue(HKEY aKey, const std::wstring& aName) {
+  DWORD type = 0;
+  DWORD size = 0;
+  LONG result = RegQueryValueExW(aKey, aName.c_str(), nullptr, &type, nullptr, &size);
+  if (result != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+  for (;;) {
+    std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+    DWORD bytes = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
+    result = RegQueryValueExW(aKey, aName.c_str(), nullptr, &type,
+                              reinterpret_cast<BYTE*>(buffer.data()), &bytes);
+    if (result == ERROR_MORE_DATA) {
+      size = bytes;
+      continue;
+    }
+    if (result != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+    // The stored text ends at its terminating zero, if it has one.
+    size_t chars = bytes / sizeof(wchar_t);
+    return std::wstring(buffer.data(), wcsnlen(buffer.data(), chars));
+  }
+}
+
+}  // namespace
+
+std::wstring HistoryValueName(PRUint32 aIndex, const wchar_t* aField) {
+  wchar_t name[64];
+  swprintf(name, 64, L"history(%i).%ls", static_cast<int>(aIndex), aField);
+  return name;
+}
+
+CToolbarSettings::CToolbarSettings() {
+  if (mToolbarKey.Create(HKEY_CURRENT_USER, TAVLORA_TOOLBAR_KEY) == ERROR_SUCCESS &&
+      mToolbarKey.IsOpen())
+    mHistoryKey.Create(mToolbarKey.Get(), TAVLORA_HISTORY_SUBKEY);
+  if (NS_FAILED(glue::GetServiceManager(mServiceManager.Receive()))) return;
+  if (!mServiceManager) return;
+  if (NS_FAILED(mServiceManager->GetServiceByContractID("@mozilla.org/preferences-service;1",
+                                                        nsIPrefService::GetIID(),
+                                                        mPrefService.ReceiveVoid())) ||
+      !mPrefService)
+    return;
+  if (NS_FAILED(mPrefService->GetBranch(TAVLORA_PREF_BRANCH, mPrefBranch.Receive())))
+    mPrefBranch.Reset();
+}
+
+PRInt32 CToolbarSettings::readIntPref(const char* aName, PRInt32 aDefault) const {
+  if (!mPrefBranch) return aDefault;
+  PRInt32 value = 0;
+  if (NS_FAILED(mPrefBranch->GetIntPref(aName, &value))) return aDefault;
+  return value;
+}
+
+bool CToolbarSettings::readBoolPref(const char* aName, bool aDefault) const {
+  if (!mPrefBranch) return aDefault;
+  PRBool value = PR_FALSE;
+  if (NS_FAILED(mPrefBranch->GetBoolPref(aName, &value))) return aDefault;
+  return value == 1;
+}
+
+void CToolbarSettings::writeIntPref(const char* aName, PRInt32 aValue) const {
+  if (mPrefBranch) mPrefBranch->SetIntPref(aName, aValue);
+}
+
+void CToolbarSettings::writeBoolPref(const char* aName, bool aValue) const {
+  if (mPrefBranch) mPrefBranch->SetBoolPref(aName, aValue ? PR_TRUE : PR_FALSE);
+}
+
+PRInt32 CToolbarSettings::readImageOptions() const {
+  return readIntPref(TAVLORA_PREF_IMAGE_OPTIONS, kDefaultImageOptions);
+}
+
+PRInt32 CToolbarSettings::readLinkStyle() const {
+  return readIntPref(TAVLORA_PREF_LINK_STYLE, kDefaultLinkStyle);
+}
+
+PRInt32 CToolbarSettings::readResize() const {
+  return readIntPref(TAVLORA_PREF_RESIZE, kDefaultResize);
+}
+
+bool CToolbarSettings::readPublicStatus() const {
+  return readBoolPref(TAVLORA_PREF_PUBLIC_STATUS, kDefaultPublicStatus);
+}
+
+bool CToolbarSettings::readSizeOnThumb() const {
+  return readBoolPref(TAVLORA_PREF_SIZE_ON_THUMB, kDefaultSizeOnThumb);
+}
+
+std::string CToolbarSettings::readThumbSeparator() const {
+  if (!mPrefBranch) return kDefaultThumbSeparator;
+  char* value = nullptr;
+  if (NS_FAILED(mPrefBranch->GetCharPref(TAVLORA_PREF_THUMB_SEPARATOR, &value)) || !value)
+    return kDefaultThumbSeparator;
+  std::string text;
+  try {
+    text = value;
+  } catch (...) {
+    nsMemory::Free(value);
+    throw;
+  }
+  nsMemory::Free(value);
+  return text;
+}
+
+void CToolbarSettings::writeLogged(bool aLogged) const {
+  writeBoolPref(TAVLORA_PREF_LOGGED, aLogged);
+}
+
+CImageInfo CToolbarSettings::readHistoryEntry(PRUint32 aIndex) const {
+  CImageInfo record;
+  if (mHistoryKey.IsOpen()) {
+    for (const HistoryField& field : kHistoryFields)
+      record.*field.field =
+          ReadStringValue(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName));
+  }
+  record.MakeShortLink();
+  return record;
+}
+
+void CToolbarSettings::writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRecord) const {
+  if (!mHistoryKey.IsOpen()) return;
+  for (const HistoryField& field : kHistoryFields) {
+    std::wstring name = HistoryValueName(aIndex, field.valueName);
+    const CImageInfo::Text& text = aRecord.*field.field;
+    if (text) {
+      // REG_SZ with its terminating zero: (characters + 1) * 2 bytes.
+      RegSetValueExW(mHistoryKey.Get(), name.c_str(), 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(text->c_str()),
+                     static_cast<DWORD>((text->size() + 1) * sizeof(wchar_t)));
+    } else {
+      RegDeleteValueW(mHistoryKey.Get(), name.c_str());
+    }
+  }
+}
+
+void CToolbarSettings::deleteHistoryEntry(PRUint32 aIndex) const {
+  if (!mHistoryKey.IsOpen()) return;
+  for (const HistoryField& field : kHistoryFields)
+    RegDeleteValueW(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName).c_str());
+}
+
+void CToolbarSettings::removeHistoryEntry(PRUint32 aIndex) const {
+  if (!mHistoryKey.IsOpen()) return;
+  PRUint32 j = aIndex;
+  for (;;) {
+    CImageInfo next = readHistoryEntry(j + 1);
+    if (!next.imageLink) break;
+    writeHistoryEntry(j, next);
+    ++j;
+  }
+  deleteHistoryEntry(j);
+}

@@ -1,0 +1,96 @@
+// The toolbar's two stores: the preference branch "extensions.tavloratoolbar."
+// and the registry key of the upload history. Constructed on the stack for
+// one operation; each instance opens its own keys and branch.
+#pragma once
+
+#include <string>
+
+#include "formats/ImageInfo.h"
+#include "platform/ComPtr.h"
+#include "platform/nsIPrefBranch.h"
+#include "platform/nsIPrefService.h"
+#include "platform/nsIServiceManager.h"
+#include "shell/RegistryKey.h"
+
+#define TAVLORA_PREF_BRANCH "extensions.tavloratoolbar."
+#define TAVLORA_TOOLBAR_KEY L"Software\\GeckoTavloraToolbar"
+#define TAVLORA_HISTORY_SUBKEY L"History"
+
+// Preference names below the branch.
+#define TAVLORA_PREF_IMAGE_OPTIONS "imageOptions"
+#define TAVLORA_PREF_LINK_STYLE "linkStyle"
+#define TAVLORA_PREF_RESIZE "resize"
+#define TAVLORA_PREF_PUBLIC_STATUS "publicStatus"
+#define TAVLORA_PREF_SIZE_ON_THUMB "sizeOnThumb"
+#define TAVLORA_PREF_THUMB_SEPARATOR "thumbSeparator"
+#define TAVLORA_PREF_PASTE_MAX "pasteMax"
+#define TAVLORA_PREF_PASTE_CUR_SIZE "pasteCurSize"
+#define TAVLORA_PREF_LOGGED "logged"
+
+// Defaults used when a preference cannot be read.
+constexpr PRInt32 kDefaultImageOptions = 1;
+constexpr PRInt32 kDefaultLinkStyle = 0;
+constexpr PRInt32 kDefaultResize = 0;
+constexpr bool kDefaultPublicStatus = true;
+constexpr bool kDefaultSizeOnThumb = false;
+constexpr char kDefaultThumbSeparator[] = "\n";
+constexpr PRInt32 kDefaultPasteMax = 10;
+constexpr PRInt32 kDefaultPasteCurSize = 0;
+
+class CToolbarSettings {
+ public:
+  // Creates or opens the toolbar key and its History subkey, and gets the
+  // preference branch; whatever fails stays empty.
+  CToolbarSettings();
+  // Releases the branch, the service and the service manager, then closes the
+  // history key and the toolbar key (members in reverse order).
+  ~CToolbarSettings() = default;
+  CToolbarSettings(const CToolbarSettings&) = delete;
+  CToolbarSettings& operator=(const CToolbarSettings&) = delete;
+
+  // The branch itself (null without a preference service).
+  nsIPrefBranch* prefBranch() const { return mPrefBranch.Get(); }
+
+  PRInt32 readImageOptions() const;
+  PRInt32 readLinkStyle() const;
+  PRInt32 readResize() const;
+  bool readPublicStatus() const;
+  bool readSizeOnThumb() const;
+  std::string readThumbSeparator() const;
+  void writeLogged(bool aLogged) const;
+
+  // Typed access to any preference of the branch; reads give aDefault when
+  // the value cannot be read, failed writes are ignored.
+  PRInt32 readIntPref(const char* aName, PRInt32 aDefault) const;
+  bool readBoolPref(const char* aName, bool aDefault) const;
+  void writeIntPref(const char* aName, PRInt32 aValue) const;
+  void writeBoolPref(const char* aName, bool aValue) const;
+
+  // History entry aIndex: a missing value gives an absent field, a present
+  // empty one an empty field; shortLink is derived again from imageLink.
+  CImageInfo readHistoryEntry(PRUint32 aIndex) const;
+  // Sets each of the four values whose field is present (even if empty) and
+  // deletes those whose field is absent.
+  void writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRecord) const;
+  // Moves every later entry down by one, up to the first missing one, and
+  // deletes the values of the last entry moved.
+  void removeHistoryEntry(PRUint32 aIndex) const;
+
+  bool isHistoryKeyOpen() const { return mHistoryKey.IsOpen(); }
+
+ private:
+  void deleteHistoryEntry(PRUint32 aIndex) const;
+
+  CRegistryKey mToolbarKey;
+  CRegistryKey mHistoryKey;
+  ComPtr<nsIServiceManager> mServiceManager;
+  ComPtr<nsIPrefService> mPrefService;
+  ComPtr<nsIPrefBranch> mPrefBranch;
+};
+
+// Names of the four registry values of history entry aIndex.
+std::wstring HistoryValueName(PRUint32 aIndex, const wchar_t* aField);
+#define TAVLORA_HISTORY_IMAGE_NAME L"image_name"
+#define TAVLORA_HISTORY_IMAGE_LINK L"image_link"
+#define TAVLORA_HISTORY_THUMB_LINK L"thumb_link"
+#define TAVLORA_HISTORY_AD_LINK L"ad_link"

@@ -1,0 +1,149 @@
+// The settings object on its own: readers with and without a preference
+// service, the history entry operations on the real registry, and the
+// resize label table.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "module/ModuleResources.h"
+#include "resources/resource.h"
+#include "shell/ResizeLabels.h"
+#include "shell/ToolbarSettings.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TestHost.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearToolbarRegistry(); }
+  void TearDown() override {
+    mHost.Quit();
+    ClearToolbarRegistry();
+  }
+  TestHost mHost;
+};
+
+void ExpectDefaults(const CToolbarSettings& aSettings) {
+  EXPECT_EQ(1, aSettings.readImageOptions());
+  EXPECT_EQ(0, aSettings.readLinkStyle());
+  EXPECT_EQ(0, aSettings.readResize());
+  EXPECT_TRUE(aSettings.readPublicStatus());
+  EXPECT_FALSE(aSettings.readSizeOnThumb());
+  EXPECT_EQ("\n", aSettings.readThumbSeparator());
+}
+
+TEST_F(SettingsTest, ReadersGiveTheirDefaultsWithoutAHostOrAValue) {
+  {
+    CToolbarSettings settings;  // no host: no branch
+    EXPECT_EQ(nullptr, settings.prefBranch());
+    ExpectDefaults(settings);
+    settings.writeLogged(true);  // does nothing, and does not crash
+  }
+  ASSERT_EQ(NS_OK, mHost.Start(false));
+  CToolbarSettings settings;
+  ASSERT_NE(nullptr, settings.prefBranch());
+  ExpectDefaults(settings);
+
+  SetIntPref("imageOptions", 4);
+  SetIntPref("linkStyle", 1);
+  SetIntPref("resize", 9);
+  SetBoolPref("publicStatus", false);
+  SetBoolPref("sizeOnThumb", true);
+  ToolbarBranch()->SetCharPref("thumbSeparator", "<br>");
+  EXPECT_EQ(4, settings.readImageOptions());
+  EXPECT_EQ(1, settings.readLinkStyle());
+  EXPECT_EQ(9, settings.readResize());
+  EXPECT_FALSE(settings.readPublicStatus());
+  EXPECT_TRUE(settings.readSizeOnThumb());
+  EXPECT_EQ("<br>", settings.readThumbSeparator());
+
+  // A value of the wrong type cannot be read: the default again.
+  ClearPref("imageOptions");
+  ClearPref("publicStatus");
+  ToolbarBranch()->SetCharPref("imageOptions", "4");
+  ToolbarBranch()->SetIntPref("publicStatus", 0);
+  EXPECT_EQ(1, settings.readImageOptions());
+  EXPECT_TRUE(settings.readPublicStatus());
+
+  settings.writeLogged(true);
+  EXPECT_EQ(true, BoolPref("logged").value_or(false));
+  settings.writeLogged(false);
+  EXPECT_EQ(false, BoolPref("logged").value_or(true));
+}
+
+TEST_F(SettingsTest, ConstructionCreatesTheRegistryKeys) {
+  CRegistryKey key;
+  EXPECT_NE(ERROR_SUCCESS,
+            key.Open(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar", KEY_READ));
+  CToolbarSettings settings;
+  EXPECT_TRUE(settings.isHistoryKeyOpen());
+  EXPECT_EQ(ERROR_SUCCESS,
+            key.Open(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar\\History", KEY_READ));
+}
+
+TEST_F(SettingsTest, HistoryEntriesReadMissingValuesAsAbsent) {
+  WriteHistoryValue(4, L"image_name", L"");
+  WriteHistoryValue(4, L"image_link", L"http://img.tavlora.test/x/y/z.jpg");
+  WriteHistoryValue(4, L"ad_link", L"http://www.tavlora.test/ad");
+  CToolbarSettings settings;
+  CImageInfo record = settings.readHistoryEntry(4);
+  ASSERT_TRUE(record.name.has_value());
+  EXPECT_EQ(L"", *record.name);
+  EXPECT_EQ(L"http://img.tavlora.test/x/y/z.jpg", record.imageLink.value_or(L"<absent>"));
+  EXPECT_EQ(L"x/y/z.jpg", record.shortLink.value_or(L"<absent>"));
+  EXPECT_EQ(L"http://www.tavlora.test/ad", record.adLink.value_or(L"<absent>"));
+  EXPECT_FALSE(record.thumbLink.has_value());
+  EXPECT_FALSE(record.donePage.has_value());
+
+  CImageInfo missing = settings.readHistoryEntry(5);
+  EXPECT_FALSE(missing.name || missing.imageLink || missing.shortLink || missing.adLink ||
+               missing.thumbLink || missing.donePage);
+
+  // Written back as entry 7: the absent thumbnail deletes a stale value.
+  WriteHistoryValue(7, L"thumb_link", L"stale");
+  record.donePage = L"not stored";
+  settings.writeHistoryEntry(7, record);
+  EXPECT_FALSE(ReadHistoryValue(7, L"thumb_link").has_value());
+  std::optional<RegistryText> name = ReadHistoryValue(7, L"image_name");
+  ASSERT_TRUE(name.has_value());
+  EXPECT_EQ(2u, name->bytes);
+  EXPECT_EQ(L"http://www.tavlora.test/ad",
+            ReadHistoryValue(7, L"ad_link").value_or(RegistryText{}).text);
+}
+
+TEST_F(SettingsTest, RemovingAnEntryShiftsUpToTheFirstGap) {
+  SeedHistory(0, 4);
+  SeedHistory(5, 2);  // entry 4 is missing
+  CToolbarSettings settings;
+  settings.removeHistoryEntry(1);
+  EXPECT_EQ(SeededLink(0), HistoryLink(0).value_or(L"<missing>"));
+  EXPECT_EQ(SeededLink(2), HistoryLink(1).value_or(L"<missing>"));
+  EXPECT_EQ(SeededLink(3), HistoryLink(2).value_or(L"<missing>"));
+  EXPECT_TRUE(HistoryEntryGone(3));
+  EXPECT_TRUE(HistoryEntryGone(4));
+  EXPECT_EQ(SeededLink(5), HistoryLink(5).value_or(L"<missing>"));  // past the gap
+}
+
+TEST(ResizeLabelsTest, SettingsSelectTheirEntryAndMatchTheStringTable) {
+  struct Case {
+    PRInt32 resize;
+    size_t entry;
+  };
+  const Case cases[] = {{1, 0}, {3, 2}, {9, 8}, {10, 2}, {12, 2}, {-1, 2}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.resize);
+    EXPECT_EQ(row.entry, ResizeLabelEntry(row.resize));
+  }
+  EXPECT_STREQ("320x240 (for websites and email)", ResizeLabelA(2));
+  EXPECT_EQ(nullptr, ResizeLabelA(kResizeLabelCount));
+  for (size_t entry = 0; entry < kResizeLabelCount; ++entry) {
+    SCOPED_TRACE(entry);
+    EXPECT_EQ(std::wstring(ResizeLabelW(entry)),
+              LoadModuleStringW(static_cast<UINT>(IDS_RESIZE_LABEL_FIRST + entry)));
+    std::string narrow = ResizeLabelA(entry);
+    EXPECT_EQ(std::wstring(narrow.begin(), narrow.end()), std::wstring(ResizeLabelW(entry)));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <windows.h>
+
+#include "tests/shell/ShellTestSupport.h"
+
+#include <vector>
+
+#include "platform/Services.h"
+#include "platform/nsIPrefService.h"
+#include "shell/RegistryKey.h"
+
+const nsIID& UnknownIID() {
+  static const nsIID kIID = {0x5d1c7c41, 0x1e2f, 0x4b61, {0x9a, 0x43, 0x0f, 0x6e, 0x11, 0x2d, 0x8c, 0x57}};
+  return kIID;
+}
+
+ComPtr<nsIPrefBranch> ToolbarBranch() {
+  ComPtr<nsIPrefService> prefs;
+  ComPtr<nsIPrefBranch> branch;
+  if (NS_SUCCEEDED(GetServiceByContractID("@mozilla.org/preferences-service;1", prefs)))
+    prefs->GetBranch("extensions.tavloratoolbar.", branch.Receive());
+  return branch;
+}
+
+std::optional<PRInt32> IntPref(const char* aName) {
+  ComPtr<nsIPrefBranch> branch = ToolbarBranch();
+  PRInt32 value = 0;
+  if (!branch || NS_FAILED(branch->GetIntPref(aName, &value))) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> BoolPref(const char* aName) {
+  ComPtr<nsIPrefBranch> branch = ToolbarBranch();
+  PRBool value = PR_FALSE;
+  if (!branch || NS_FAILED(branch->GetBoolPref(aName, &value))) return std::nullopt;
+  return value != PR_FALSE;
+}
+
+void SetIntPref(const char* aName, PRInt32 aValue) {
+  if (ComPtr<nsIPrefBranch> branch = ToolbarBranch()) branch->SetIntPref(aName, aValue);
+}
+
+void SetBoolPref(const char* aName, bool aValue) {
+  if (ComPtr<nsIPrefBranch> branch = ToolbarBranch()) branch->SetBoolPref(aName, aValue);
+}
+
+void ClearPref(const char* aName) {
+  if (ComPtr<nsIPrefBranch> branch = ToolbarBranch()) branch->ClearUserPref(aName);
+}
+
+ComPtr<nsISupports> CreateComponent(const char* aContractID) {
+  ComPtr<nsISupports> object;
+  if (Host::components())
+    Host::components()->CreateInstanceByContractID(aContractID, nullptr, nsISupports::GetIID(),
+                                                   object.ReceiveVoid());
+  return object;
+}
+
+namespace {
+
+const wchar_t kHistoryKey[] = L"Software\\GeckoTavloraToolbar\\History";
+
+std::wstring ValueName(unsigned aIndex, const wchar_t* aField) {
+  return L"history(" + std::to_wstring(aIndex) + L")." + aField;
+}
+
+}  // namespace
+
+std::optional<RegistryText> ReadHistoryValue(unsigned aIndex, const wchar_t* aField) {
+  CRegistryKey key;
+  if (key.Open(HKEY_CURRENT_USER, kHistoryKey, KEY_QUERY_VALUE) != ERROR_SUCCESS)
+    return std::nullopt;
+  std::wstring name = ValueName(aIndex, aField);
+  RegistryText value;
+  std::vector<wchar_t> buffer(4096, L'\0');
+  value.bytes = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
+  LONG result = RegQueryValueExW(key.Get(), name.c_str(), nullptr, &value.type,
+                                 reinterpret_cast<BYTE*>(buffer.data()), &value.bytes);
+  if (result != ERROR_SUCCESS) return std::nullopt;
+  value.text.assign(buffer.data(), wcsnlen(buffer.data(), value.bytes / sizeof(wchar_t)));
+  return value;
+}
+
+void WriteHistoryValue(unsigned aIndex, const wchar_t* aField, const std::wstring& aText) {
+  CRegistryKey key;
+  if (key.Create(HKEY_CURRENT_USER, kHistoryKey) != ERROR_SUCCESS) return;
+  std::wstring name = ValueName(aIndex, aField);
+  RegSetValueExW(key.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(aText.c_str()),
+                 static_cast<DWORD>((aText.size() + 1) * sizeof(wchar_t)));
+}
+
+void DeleteHistoryValue(unsigned aIndex, const wchar_t* aField) {
+  CRegistryKey key;
+  if (key.Open(HKEY_CURRENT_USER, kHistoryKey, KEY_SET_VALUE) != ERROR_SUCCESS) return;
+  RegDeleteValueW(key.Get(), ValueName(aIndex, aField).c_str());
+}
+
+std::optional<std::wstring> HistoryLink(unsigned aIndex) {
+  std::optional<RegistryText> value = ReadHistoryValue(aIndex, L"image_link");
+  if (!value) return std::nullopt;
+  return value->text;
+}
+
+std::wstring SeededLink(unsigned aIndex, const std::wstring& aTag) {
+  return L"http://img.tavlora.test/" + aTag + L"/" + std::to_wstring(aIndex) + L"/image.jpg";
+}
+
+void SeedHistory(unsigned aFirst, unsigned aCount, const std::wstring& aTag) {
+  for (unsigned n = aFirst; n < aFirst + aCount; ++n) {
+    std::wstring number = std::to_wstring(n);
+    WriteHistoryValue(n, L"image_name", aTag + number + L".jpg");
+    WriteHistoryValue(n, L"image_link", SeededLink(n, aTag));
+    WriteHistoryValue(n, L"thumb_link", L"http://img.tavlora.test/" + aTag + number + L"t.jpg");
+    WriteHistoryValue(n, L"ad_link", L"http://www.tavlora.test/" + aTag + number);
+  }
+}
+
+bool HistoryEntryGone(unsigned aIndex) {
+  for (const wchar_t* field : {L"image_name", L"image_link", L"thumb_link", L"ad_link"})
+    if (ReadHistoryValue(aIndex, field)) return false;
+  return true;
+}

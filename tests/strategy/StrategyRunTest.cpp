@@ -1,0 +1,444 @@
+// Whole upload runs of the file strategy against the stand-in service: the
+// real poster, the real progress window, real message boxes and the refused
+// files dialog, answered as a user would.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+
+#include "formats/AnsiText.h"
+#include "module/ModuleResources.h"
+#include "resources/resource.h"
+#include "tests/strategy/StrategyHarness.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/StandInService.h"
+#include "tests/support/TestHost.h"
+
+namespace {
+
+const std::wstring kDialogCaption = L"Tavlora\u00AE - Image Hosting";
+const std::wstring kErrorCaption = L"Upload error";
+
+// One upload request as the service logged it.
+struct LoggedUpload {
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> parts;  // file parts: the file name
+  std::string Names() const {
+    std::string names;
+    for (const auto& part : parts) names += (names.empty() ? "" : ",") + part.first;
+    return names;
+  }
+  std::string Field(const std::string& aName) const {
+    for (const auto& part : parts)
+      if (part.first == aName) return part.second;
+    return "(none)";
+  }
+};
+
+// The file strategy whose fourth item cannot be posted: its endpoint is no URL.
+class CFourthFailsStrategy : public CFileUploadStrategy {
+ public:
+  using CFileUploadStrategy::CFileUploadStrategy;
+  std::wstring GetEndpointUrl() override {
+    return mCurrentIndex == 3 ? std::wstring() : CFileUploadStrategy::GetEndpointUrl();
+  }
+};
+
+class StrategyRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sService = new StandInService();
+    if (!sService->Start()) sStartError = sService->error();
+  }
+  static void TearDownTestSuite() {
+    delete sService;
+    sService = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(sStartError.empty()) << sStartError;
+    ClearToolbarRegistry();
+    ASSERT_EQ(NS_OK, mHost.Start(false));
+    mOwner = std::make_unique<CTestUploader>();
+    sService->UseAsProxy();
+    ASSERT_TRUE(sService->ResetFaults());
+    mLogStart = sService->LogLines().size();
+  }
+  void TearDown() override {
+    mOwner.reset();
+    mHost.Quit();
+    ClearToolbarRegistry();
+  }
+
+  std::wstring Image(const wchar_t* aName) {
+    const std::wstring path = mFolder.File(aName);
+    MakeTestFile(path, 200);
+    return path;
+  }
+
+  // The uploads to "/" logged since the test began.
+  std::vector<LoggedUpload> Uploads() const {
+    std::vector<LoggedUpload> uploads;
+    const std::vector<std::string> lines = sService->LogLines();
+    for (size_t i = mLogStart; i < lines.size(); ++i) {
+      std::istringstream words(lines[i]);
+      std::string method, url, word;
+      words >> method >> url;
+      if (method != "POST" || url.find("/_control/") != std::string::npos) continue;
+      LoggedUpload upload{url, {}};
+      while (words >> word) {
+        const bool field = word.rfind("field:", 0) == 0;
+        const bool file = word.rfind("file:", 0) == 0;
+        if (!field && !file) continue;
+        const std::string rest = word.substr(field ? 6 : 5);
+        const size_t equals = rest.find('=');
+        std::string value = rest.substr(equals + 1);
+        if (file) value = value.substr(0, value.find(';'));
+        upload.parts.emplace_back(rest.substr(0, equals), value);
+      }
+      uploads.push_back(upload);
+    }
+    return uploads;
+  }
+  std::string UploadedFiles() const {
+    std::string names;
+    for (const LoggedUpload& upload : Uploads())
+      names += (names.empty() ? "" : ",") + upload.Field("fileupload");
+    return names;
+  }
+
+  // Sets a fault on the next aCount uploads once the post task has heard
+  // of aAfterItems accepted items.
+  void FaultAfter(int aAfterItems, const std::string& aMode) {
+    if (aAfterItems == 0) {
+      ASSERT_TRUE(sService->SetFault("/", aMode, 1));
+      return;
+    }
+    mOwner->onTaskCall = [this, aAfterItems, aMode, seen = 0](const std::wstring& aEntry) mutable {
+      if (aEntry.rfind(L"AddItem", 0) == 0 && ++seen == aAfterItems) {
+        EXPECT_TRUE(sService->SetFault("/", aMode, 1));
+      }
+    };
+  }
+
+  std::wstring Progress() const {
+    wchar_t text[256] = L"";
+    GetDlgItemTextW(mOwner->progress().GetHwnd(), 204, text, 256);
+    return text;
+  }
+  int ProgressPos() const {
+    return static_cast<int>(SendDlgItemMessageW(mOwner->progress().GetHwnd(), 205, PBM_GETPOS, 0, 0));
+  }
+  bool ProgressVisible() const { return IsWindowVisible(mOwner->progress().GetHwnd()) != FALSE; }
+
+  static StandInService* sService;
+  static std::string sStartError;
+  TestHost mHost;
+  TempFolder mFolder;
+  size_t mLogStart = 0;
+  // Made once the host runs: its poster takes the host's managers.
+  std::unique_ptr<CTestUploader> mOwner;
+};
+
+StandInService* StrategyRunTest::sService = nullptr;
+std::string StrategyRunTest::sStartError;
+
+TEST_F(StrategyRunTest, EachFileIsPostedWithItsFieldsInOrder) {
+  const std::wstring a = Image(L"a.png");
+  const std::wstring b = Image(L"b.gif");
+  MakeTestFile(b, 300, false);
+  CFileUploadStrategy& strategy = mOwner->MakeFileStrategy();
+  ASSERT_EQ(0u, strategy.SetOption(L"remove_size_bar", Bool(true).Get()));
+  ASSERT_EQ(0u, mOwner->Start(TextList({a, b}).Get(), Text(L"640x480 (for message boards)").Get(),
+                             1, TextList({L"sun sea"}).Get()));
+  ASSERT_TRUE(mOwner->WaitUntilFinished());
+
+  const std::vector<LoggedUpload> uploads = Uploads();
+  ASSERT_EQ(2u, uploads.size());
+  EXPECT_EQ("http://tavlora.test:80/", uploads[0].url);
+  EXPECT_EQ("toolbar,public,xml,tags,optimage,optsize,rembar,fileupload", uploads[0].Names());
+  EXPECT_EQ("toolbar,public,xml,optimage,optsize,rembar,fileupload", uploads[1].Names());
+  EXPECT_EQ("FFTavloraToolbar-1.0.0.20", uploads[0].Field("toolbar"));
+  EXPECT_EQ("no", uploads[0].Field("public")) << "isPublic 1 is not -1";
+  EXPECT_EQ("yes", uploads[0].Field("xml"));
+  EXPECT_EQ("sun%20sea", uploads[0].Field("tags"));
+  EXPECT_EQ("1", uploads[0].Field("optimage"));
+  EXPECT_EQ("640x480", uploads[0].Field("optsize"));
+  EXPECT_EQ("1", uploads[0].Field("rembar"));
+  EXPECT_EQ("a.png", uploads[0].Field("fileupload"));
+  EXPECT_EQ("b.gif", uploads[1].Field("fileupload"));
+
+  // The window followed the batch: item 2 of 2, finished.
+  EXPECT_EQ(L"Uploading Image 2 of 2", Progress());
+  EXPECT_EQ(20000, ProgressPos());
+  EXPECT_TRUE(ProgressVisible());
+  EXPECT_EQ(1, mOwner->finished);
+  EXPECT_EQ(2, strategy.uploadedCount());
+}
+
+TEST_F(StrategyRunTest, TheEndOfARunOpensThePageThatFitsIt) {
+  struct Case {
+    const char* name;
+    int files;
+    bool loggedIn;
+  } cases[] = {{"one image", 1, false}, {"two, logged in", 2, true}, {"two, not logged in", 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTestUploader owner;
+    owner.loggedIn = c.loggedIn;
+    std::vector<std::wstring> files = {Image(L"one.png"), Image(L"two.png")};
+    files.resize(static_cast<size_t>(c.files));
+    CFileUploadStrategy& strategy = owner.MakeFileStrategy();
+    ASSERT_EQ(0u, owner.Start(TextList(files).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+    ASSERT_TRUE(owner.WaitUntilFinished());
+    ASSERT_EQ(static_cast<size_t>(c.files), strategy.results().size());
+
+    std::vector<std::wstring> expected = {L"AddItem one.png"};
+    if (c.files == 2) expected.push_back(L"AddItem two.png");
+    expected.push_back(L"SetResults " + std::to_wstring(c.files));
+    const auto& results = strategy.results();
+    if (c.files == 1) {
+      ASSERT_TRUE(results[0].donePage);
+      EXPECT_EQ(0u, results[0].donePage->find(L"http://www.tavlora.test/done.php?id="))
+          << *results[0].donePage;
+      expected.push_back(L"OpenPage " + *results[0].donePage);
+      EXPECT_EQ("one.png", owner.progress().GetText());
+    } else if (c.loggedIn) {
+      expected.push_back(L"OpenPage http://reg.tavlora.test/v_images.php");
+    } else {
+      ASSERT_TRUE(results[0].shortLink && results[1].shortLink);
+      expected.push_back(L"OpenPageWithForm http://tavlora.test/toolbar/pictures.php id[]=" +
+                         *results[0].shortLink + L" id[]=" + *results[1].shortLink);
+    }
+    EXPECT_EQ(expected, owner.taskLog);
+  }
+}
+
+TEST_F(StrategyRunTest, AnItemThatCannotBePostedIsDroppedSilently) {
+  std::vector<std::wstring> files;
+  for (const wchar_t* name : {L"1.png", L"2.png", L"3.png", L"4.png", L"5.png"})
+    files.push_back(Image(name));
+  mOwner->strategy = std::make_unique<CFourthFailsStrategy>(mOwner.get());
+  ASSERT_EQ(0u, mOwner->Start(TextList(files).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+  // A box would block the run: finishing in time means none was shown.
+  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  EXPECT_EQ("1.png,2.png,3.png,5.png", UploadedFiles());
+  const std::vector<std::wstring> expected = {L"AddItem 1.png", L"AddItem 2.png", L"AddItem 3.png",
+                                              L"AddItem 5.png", L"SetResults 4"};
+  ASSERT_GE(mOwner->taskLog.size(), expected.size());
+  EXPECT_EQ(expected, std::vector<std::wstring>(mOwner->taskLog.begin(), mOwner->taskLog.begin() + 5));
+  EXPECT_EQ(L"Uploading Image 5 of 5", Progress());
+}
+
+// The retry box of an upload that failed, answered with each button.
+struct RetryCase {
+  const char* name;
+  const char* fault;  // service fault of the second upload
+  int button;
+  std::string uploaded;                // files the service received, in order
+  std::vector<std::wstring> delivered;  // post task calls before the page
+  bool windowShown;
+  std::vector<int> failureResults;
+};
+
+void PrintTo(const RetryCase& aCase, std::ostream* aOut) { *aOut << aCase.name; }
+
+class StrategyRetryTest : public StrategyRunTest,
+                          public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(StrategyRetryTest, RetryBoxDecidesWhatHappens) {
+  const RetryCase& c = GetParam();
+  const std::wstring a = Image(L"a.png");
+  const std::wstring b = Image(L"b.png");
+  const std::wstring cc = Image(L"c.png");
+  FaultAfter(1, c.fault);
+  mOwner->MakeFileStrategy();
+  std::atomic<HWND> boxOwner{nullptr};
+  DialogAnswer box(kErrorCaption, L"Cannot upload file: " + b + L"\nRetry?", c.button, 10000,
+                   [&boxOwner](HWND aBox) {
+                     boxOwner = GetWindow(aBox, GW_OWNER);
+                     EXPECT_NE(nullptr, GetDlgItem(aBox, IDYES));
+                     EXPECT_NE(nullptr, GetDlgItem(aBox, IDNO));
+                     EXPECT_NE(nullptr, GetDlgItem(aBox, IDCANCEL));
+                   });
+  ASSERT_EQ(0u, mOwner->Start(TextList({a, b, cc}).Get(), Empty().Get(), VARIANT_TRUE,
+                             Empty().Get()));
+  ASSERT_TRUE(mOwner->WaitUntilFinished()) << "finished " << mOwner->finished;
+  EXPECT_TRUE(box.Wait());
+  EXPECT_EQ(mOwner->progress().GetHwnd(), boxOwner.load()) << "the box belongs to the progress window";
+
+  EXPECT_EQ(c.uploaded, UploadedFiles());
+  std::vector<std::wstring> calls = mOwner->taskLog;
+  if (calls.size() > c.delivered.size()) calls.resize(c.delivered.size());  // the page is checked elsewhere
+  EXPECT_EQ(c.delivered, calls);
+  if (c.button == IDCANCEL) {
+    EXPECT_EQ(c.delivered.size(), mOwner->taskLog.size()) << "Cancel delivers no results";
+  }
+  EXPECT_EQ(c.windowShown, ProgressVisible());
+  EXPECT_EQ(c.failureResults, mOwner->failureResults);
+  EXPECT_EQ(1, mOwner->finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StrategyRetryTest,
+    ::testing::Values(
+        RetryCase{"unreadable answer, Cancel", "notxml", IDCANCEL, "a.png,b.png", {L"AddItem a.png"},
+                  false, {}},
+        RetryCase{"no image link, Yes", "noimage", IDYES, "a.png,b.png,b.png,c.png",
+                  {L"AddItem a.png", L"AddItem b.png", L"AddItem c.png", L"SetResults 3"}, true, {}},
+        RetryCase{"unreadable answer, No", "notxml", IDNO, "a.png,b.png,c.png",
+                  {L"AddItem a.png", L"AddItem c.png", L"SetResults 2"}, true, {}},
+        RetryCase{"dropped connection, Cancel", "drop", IDCANCEL, "a.png,b.png", {L"AddItem a.png"},
+                  false, {1}},
+        RetryCase{"dropped connection, Yes", "drop", IDYES, "a.png,b.png,b.png,c.png",
+                  {L"AddItem a.png", L"AddItem b.png", L"AddItem c.png", L"SetResults 3"}, true,
+                  {0}},
+        RetryCase{"dropped connection, No", "drop", IDNO, "a.png,b.png,c.png",
+                  {L"AddItem a.png", L"AddItem c.png", L"SetResults 2"}, true, {0}}),
+    [](const ::testing::TestParamInfo<RetryCase>& aInfo) {
+      std::string name;
+      for (const char* p = aInfo.param.name; *p; ++p)
+        if (isalnum(static_cast<unsigned char>(*p))) name += *p;
+      return name;
+    });
+
+TEST_F(StrategyRunTest, NoForTheLastItemAfterATransportFailureEndsTheRun) {
+  const std::wstring a = Image(L"a.png");
+  const std::wstring b = Image(L"b.png");
+  FaultAfter(1, "drop");
+  CFileUploadStrategy& strategy = mOwner->MakeFileStrategy();
+  DialogAnswer box(kErrorCaption, L"Cannot upload file: " + b + L"\nRetry?", IDNO, 10000);
+  ASSERT_EQ(0u, mOwner->Start(TextList({a, b}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  EXPECT_TRUE(box.Wait());
+  ASSERT_EQ(1u, strategy.results().size());
+  ASSERT_TRUE(strategy.results()[0].donePage);
+  const std::vector<std::wstring> expected = {L"AddItem a.png", L"SetResults 1",
+                                              L"OpenPage " + *strategy.results()[0].donePage};
+  EXPECT_EQ(expected, mOwner->taskLog);
+  EXPECT_EQ(std::vector<int>{1}, mOwner->failureResults);
+}
+
+// The rows of the refused-files list: path and reason.
+std::vector<std::pair<std::wstring, std::wstring>> ListRows(HWND aDialog) {
+  HWND list = GetDlgItem(aDialog, 207);
+  std::vector<std::pair<std::wstring, std::wstring>> rows;
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    std::wstring cells[2];
+    for (int column = 0; column < 2; ++column) {
+      wchar_t text[512] = L"";
+      LVITEMW item = {};
+      item.iSubItem = column;
+      item.pszText = text;
+      item.cchTextMax = 512;
+      SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+      cells[column] = text;
+    }
+    rows.emplace_back(cells[0], cells[1]);
+  }
+  return rows;
+}
+
+TEST_F(StrategyRunTest, RefusedFilesAreListedAndLeftOut) {
+  const std::wstring a = Image(L"a.png");
+  const std::wstring notes = mFolder.File(L"notes.txt");
+  MakeTestFile(notes, 10, false);
+  const std::wstring big = mFolder.File(L"big.jpg");
+  MakeTestFile(big, 134217728, false);
+  const std::wstring c = Image(L"c.gif");
+
+  std::vector<std::pair<std::wstring, std::wstring>> rows;
+  DialogAnswer dialog(kDialogCaption, L"", IDOK, 10000,
+                      [&rows](HWND aDialog) { rows = ListRows(aDialog); });
+  CFileUploadStrategy& strategy = mOwner->MakeFileStrategy();
+  ASSERT_EQ(0u, mOwner->Start(TextList({a, notes, big, c}).Get(), Empty().Get(), VARIANT_TRUE,
+                              Empty().Get()));
+  EXPECT_TRUE(dialog.Wait());
+  const std::vector<std::pair<std::wstring, std::wstring>> expectedRows = {
+      {notes, L"Unsupported file type"}, {big, L"File is too big"}};
+  EXPECT_EQ(expectedRows, rows);
+  EXPECT_EQ((std::vector<std::string>{Narrow(a), Narrow(c)}), strategy.items());
+
+  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  EXPECT_EQ("a.png,c.gif", UploadedFiles());
+}
+
+TEST_F(StrategyRunTest, NothingStartsWhenEveryFileIsRefused) {
+  const std::wstring one = mFolder.File(L"one.txt");
+  const std::wstring two = mFolder.File(L"two.txt");
+  MakeTestFile(one, 10, false);
+  MakeTestFile(two, 10, false);
+  for (int button : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(button);
+    CTestUploader owner;
+    owner.MakeFileStrategy();
+    DialogAnswer dialog(kDialogCaption, L"", button, 10000);
+    EXPECT_EQ(1u, owner.Start(TextList({one, two}).Get(), Empty().Get(), VARIANT_TRUE,
+                              Empty().Get()));
+    EXPECT_TRUE(dialog.Wait());
+    EXPECT_EQ(nullptr, owner.progress().GetHwnd()) << "no progress window";
+  }
+  // A valid file beside a refused one, and Cancel: no run either.
+  CTestUploader owner;
+  owner.MakeFileStrategy();
+  DialogAnswer dialog(kDialogCaption, L"", IDCANCEL, 10000);
+  EXPECT_EQ(1u, owner.Start(TextList({Image(L"ok.png"), one}).Get(), Empty().Get(), VARIANT_TRUE,
+                            Empty().Get()));
+  EXPECT_TRUE(dialog.Wait());
+  EXPECT_EQ("", UploadedFiles());
+}
+
+// A file deleted before its turn: the open box, answered with each button.
+struct OpenCase {
+  const char* name;
+  int button;
+  std::string uploaded;
+  std::vector<std::wstring> items;  // AddItem calls
+  int cancels;
+};
+
+void PrintTo(const OpenCase& aCase, std::ostream* aOut) { *aOut << aCase.name; }
+
+class StrategyOpenFileTest : public StrategyRunTest,
+                             public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(StrategyOpenFileTest, OpenBoxRetriesSkipsOrCancels) {
+  const OpenCase& oc = GetParam();
+  const std::wstring a = Image(L"a.png");
+  const std::wstring b = Image(L"b.png");
+  const std::wstring c = Image(L"c.png");
+  std::atomic<HWND> boxOwner{nullptr};
+  DialogAnswer box(kErrorCaption, L"Cannot open file: " + b + L"\nRetry?", oc.button, 10000,
+                   [&](HWND aBox) {
+                     boxOwner = GetWindow(aBox, GW_OWNER);
+                     if (oc.button == IDYES) MakeTestFile(b, 200);  // back before the retry
+                   });
+  mOwner->MakeFileStrategy();
+  ASSERT_EQ(0u, mOwner->Start(TextList({a, b, c}).Get(), Empty().Get(), VARIANT_TRUE,
+                              Empty().Get()));
+  ASSERT_TRUE(DeleteFileW(b.c_str()));  // a is in flight
+  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  EXPECT_TRUE(box.Wait());
+  EXPECT_EQ(mOwner->progress().GetHwnd(), boxOwner.load());
+  EXPECT_EQ(oc.uploaded, UploadedFiles());
+  std::vector<std::wstring> items;
+  for (const std::wstring& call : mOwner->taskLog)
+    if (call.rfind(L"AddItem", 0) == 0) items.push_back(call);
+  EXPECT_EQ(oc.items, items);
+  EXPECT_EQ(oc.cancels, mOwner->cancels);
+  EXPECT_EQ(oc.cancels > 0, mOwner->aborted);
+  EXPECT_EQ(oc.cancels == 0, ProgressVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StrategyOpenFileTest,
+    ::testing::Values(
+        OpenCase{"Yes", IDYES, "a.png,b.png,c.png", {L"AddItem a.png", L"AddItem b.png", L"AddItem c.png"}, 0},
+        OpenCase{"No", IDNO, "a.png,c.png", {L"AddItem a.png", L"AddItem c.png"}, 0},
+        OpenCase{"Cancel", IDCANCEL, "a.png", {L"AddItem a.png"}, 1}),
+    [](const ::testing::TestParamInfo<OpenCase>& aInfo) { return std::string(aInfo.param.name); });
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "tests/support/DialogDriver.h"
+
+#include <utility>
+#include <vector>
+
+namespace dialog_driver {
+namespace {
+
+std::wstring WindowText(HWND aWindow) {
+  const int length = GetWindowTextLengthW(aWindow);
+  std::vector<wchar_t> text(length + 1, L'\0');
+  const int copied = GetWindowTextW(aWindow, text.data(), length + 1);
+  return std::wstring(text.data(), copied > 0 ? copied : 0);
+}
+
+bool IsDialog(HWND aWindow) {
+  wchar_t name[16] = {};
+  GetClassNameW(aWindow, name, 16);
+  return lstrcmpW(name, L"#32770") == 0;
+}
+
+struct Search {
+  const std::wstring& caption;
+  const std::wstring& text;
+  HWND found;
+};
+
+BOOL CALLBACK FindStatic(HWND aChild, LPARAM aSearch) {
+  auto search = reinterpret_cast<Search*>(aSearch);
+  wchar_t name[16] = {};
+  GetClassNameW(aChild, name, 16);
+  if (lstrcmpiW(name, L"Static") == 0 && WindowText(aChild) == search->text) {
+    search->found = aChild;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindTopLevel(HWND aWindow, LPARAM aSearch) {
+  auto search = reinterpret_cast<Search*>(aSearch);
+  DWORD process = 0;
+  GetWindowThreadProcessId(aWindow, &process);
+  if (process != GetCurrentProcessId() || !IsWindowVisible(aWindow) || !IsDialog(aWindow) ||
+      WindowText(aWindow) != search->caption)
+    return TRUE;
+  if (!search->text.empty()) {
+    Search inner{search->caption, search->text, nullptr};
+    EnumChildWindows(aWindow, FindStatic, reinterpret_cast<LPARAM>(&inner));
+    if (!inner.found) return TRUE;
+  }
+  search->found = aWindow;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND FindDialog(const std::wstring& aCaption, const std::wstring& aText) {
+  Search search{aCaption, aText, nullptr};
+  EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForDialog(const std::wstring& aCaption, const std::wstring& aText, DWORD aTimeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + aTimeoutMs;
+  for (;;) {
+    if (HWND dialog = FindDialog(aCaption, aText)) return dialog;
+    if (GetTickCount64() >= deadline) return nullptr;
+    Sleep(20);
+  }
+}
+
+bool PressButton(HWND aDialog, int aId) {
+  HWND button = GetDlgItem(aDialog, aId);
+  if (!button) return false;
+  return PostMessageW(aDialog, WM_COMMAND, MAKEWPARAM(aId, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(button)) != FALSE;
+}
+
+std::wstring GetDialogItemText(HWND aDialog, int aId) {
+  HWND item = GetDlgItem(aDialog, aId);
+  return item ? WindowText(item) : std::wstring();
+}
+
+}  // namespace dialog_driver
+
+DialogAnswer::DialogAnswer(std::wstring aCaption, std::wstring aText, int aButton,
+                           DWORD aTimeoutMs, Inspect aInspect)
+    : mThread([this, caption = std::move(aCaption), text = std::move(aText), aButton, aTimeoutMs,
+               inspect = std::move(aInspect)] {
+        HWND dialog = dialog_driver::WaitForDialog(caption, text, aTimeoutMs);
+        if (!dialog) return;
+        mDialog = dialog;
+        if (inspect) inspect(dialog);
+        mPressed = aButton == 0 || dialog_driver::PressButton(dialog, aButton);
+      }) {}
+
+DialogAnswer::~DialogAnswer() { Wait(); }
+
+bool DialogAnswer::Wait() {
+  if (mThread.joinable()) mThread.join();
+  return mPressed;
+}

@@ -1,0 +1,56 @@
+// Finds the dialogs and message boxes of the test process and presses their
+// buttons, the way a user answers them, while a modal loop runs.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace dialog_driver {
+
+// A visible top-level dialog (class "#32770") of this process whose caption
+// is aCaption and, when aText is not empty, that has a static control whose
+// text is aText (a message box's message). Null when there is none.
+HWND FindDialog(const std::wstring& aCaption, const std::wstring& aText = L"");
+
+// FindDialog until it answers or aTimeoutMs pass. Does not dispatch
+// messages: call it from a thread other than the dialog's.
+HWND WaitForDialog(const std::wstring& aCaption, const std::wstring& aText, DWORD aTimeoutMs);
+
+// Presses button aId of aDialog: a WM_COMMAND with BN_CLICKED from that
+// button, posted as a click would post it. False when the dialog has no
+// such control (message boxes name their buttons IDOK, IDYES, IDNO...).
+bool PressButton(HWND aDialog, int aId);
+
+// The text of static control / message of a dialog, for assertions.
+std::wstring GetDialogItemText(HWND aDialog, int aId);
+
+}  // namespace dialog_driver
+
+// On a thread of its own: waits up to aTimeoutMs for the dialog with
+// aCaption (and aText), runs aInspect on it (on that thread; use
+// SendMessage to read the dialog), then presses aButton (none when 0: aInspect
+// answers the dialog itself). The destructor waits for the thread. Start it
+// before the call that runs the modal loop.
+class DialogAnswer {
+ public:
+  using Inspect = std::function<void(HWND aDialog)>;
+  DialogAnswer(std::wstring aCaption, std::wstring aText, int aButton, DWORD aTimeoutMs = 5000,
+               Inspect aInspect = nullptr);
+  ~DialogAnswer();
+  DialogAnswer(const DialogAnswer&) = delete;
+  DialogAnswer& operator=(const DialogAnswer&) = delete;
+
+  // Waits for the thread; true when the dialog was found and the button pressed.
+  bool Wait();
+  // The dialog that was answered (null when none was found).
+  HWND Dialog() const { return mDialog.load(); }
+
+ private:
+  std::atomic<HWND> mDialog{nullptr};
+  std::atomic<bool> mPressed{false};
+  std::thread mThread;
+};

@@ -1,0 +1,255 @@
+// The progress window as a real modeless dialog: fed through its operations,
+// read back through its controls' own messages.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/runtime/MessageLoop.h"
+#include "module/ModuleResources.h"
+#include "resources/ui_ids.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/ProgressDialog.h"
+
+namespace {
+
+class ProgressDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(mDialog.Create(), nullptr) << "CreateDialogParamA failed, error " << GetLastError();
+    mBar = GetDlgItem(mDialog.GetHwnd(), IDC_PROGRESS_BAR);
+    mStatus = GetDlgItem(mDialog.GetHwnd(), IDC_PROGRESS_STATUS);
+    ASSERT_NE(mBar, nullptr);
+    ASSERT_NE(mStatus, nullptr);
+  }
+
+  int Pos() const { return static_cast<int>(SendMessageW(mBar, PBM_GETPOS, 0, 0)); }
+  int RangeLow() const { return static_cast<int>(SendMessageW(mBar, PBM_GETRANGE, TRUE, 0)); }
+  int RangeHigh() const { return static_cast<int>(SendMessageW(mBar, PBM_GETRANGE, FALSE, 0)); }
+  std::wstring Status() const { return WindowTextW(mStatus); }
+
+  CountingOwner mOwner;
+  CProgressDialog mDialog{&mOwner};
+  HWND mBar = nullptr;
+  HWND mStatus = nullptr;
+};
+
+TEST_F(ProgressDialogTest, StartsEmptyWithItsTemplateAndIcon) {
+  HWND dialog = mDialog.GetHwnd();
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  EXPECT_EQ(WindowTextW(dialog), kDialogCaption);
+  EXPECT_EQ(RangeLow(), 0);
+  EXPECT_EQ(RangeHigh(), 10000);
+  EXPECT_EQ(Pos(), 0);
+  EXPECT_EQ(Status(), L"");
+
+  HICON icon = reinterpret_cast<HICON>(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0));
+  EXPECT_NE(icon, nullptr);
+  EXPECT_EQ(icon, LoadIconA(ModuleInstance(), MAKEINTRESOURCEA(IDI_TAVLORA)));
+
+  struct Control {
+    int id;
+    const wchar_t* className;
+    const wchar_t* text;
+    DialogUnitsRect units;
+  };
+  const Control controls[] = {
+      {IDC_PROGRESS_STATUS, L"Static", L"", {7, 7, 240, 8}},
+      {IDC_PROGRESS_BAR, L"msctls_progress32", L"", {7, 20, 184, 14}},
+      {IDCANCEL, L"Button", L"Cancel", {197, 20, 50, 14}},
+  };
+  for (const Control& control : controls) {
+    SCOPED_TRACE(control.id);
+    HWND item = GetDlgItem(dialog, control.id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(ClassNameW(item), control.className);
+    if (control.id == IDCANCEL) {
+      EXPECT_EQ(WindowTextW(item), control.text);
+    }
+    const RECT actual = ControlRect(item);
+    const RECT expected = DialogUnitsToPixels(dialog, control.units);
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    EXPECT_EQ(actual.bottom, expected.bottom);
+  }
+  RECT client = {};
+  GetClientRect(dialog, &client);
+  const RECT size = DialogUnitsToPixels(dialog, {0, 0, 254, 41});
+  EXPECT_EQ(client.right, size.right);
+  EXPECT_EQ(client.bottom, size.bottom);
+}
+
+TEST_F(ProgressDialogTest, BatchOfThreeMovesThroughItsRange) {
+  mDialog.SetItem(1, 3);
+  EXPECT_EQ(RangeLow(), 0);
+  EXPECT_EQ(RangeHigh(), 30000);
+  EXPECT_EQ(Pos(), 10000);
+  EXPECT_EQ(Status(), L"Uploading Image 2 of 3");
+
+  mDialog.SetPartProgress(10, 100);
+  EXPECT_EQ(Pos(), 11000);
+  mDialog.SetPartProgress(40, 100);
+  EXPECT_EQ(Pos(), 14000);
+  mDialog.ItemDone();
+  EXPECT_EQ(Pos(), 20000);
+
+  mDialog.SetItem(2, 3);
+  EXPECT_EQ(RangeHigh(), 30000);
+  EXPECT_EQ(Pos(), 20000);
+  EXPECT_EQ(Status(), L"Uploading Image 3 of 3");
+  // Integer division of the part.
+  mDialog.SetPartProgress(1, 3);
+  EXPECT_EQ(Pos(), 23333);
+}
+
+TEST_F(ProgressDialogTest, LoneItemShowsItsName) {
+  struct Case {
+    const char* path;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {"C:\\photos\\cat.png", L"cat.png"},
+      {"cat.png", L"cat.png"},
+      {"C:\\photos\\", L""},
+      {"http://images.tavlora.test/a/b.png", L"http://images.tavlora.test/a/b.png"},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.path);
+    mDialog.SetFileName(item.path);
+    EXPECT_EQ(Status(), item.shown);
+    EXPECT_EQ(RangeHigh(), 10000);
+    EXPECT_EQ(Pos(), 0);
+  }
+}
+
+TEST_F(ProgressDialogTest, PartProgressOutsideTheItemIsIgnored) {
+  mDialog.SetItem(1, 2);
+  mDialog.SetPartProgress(50, 100);
+  ASSERT_EQ(Pos(), 15000);
+  const int ignored[][2] = {{0, 100}, {100, 100}, {150, 100}, {-5, 100}, {5, 0}, {5, -1}};
+  for (const auto& call : ignored) {
+    SCOPED_TRACE(testing::Message() << call[0] << "/" << call[1]);
+    mDialog.SetPartProgress(call[0], call[1]);
+    EXPECT_EQ(Pos(), 15000);
+  }
+}
+
+// Wine's FlashWindowEx tells the window through WM_NCACTIVATE, which is how
+// these tests see the flashing being stopped.
+TEST_F(ProgressDialogTest, NinthPartUpdateStopsTheFlashingAndCountsAgain) {
+  SentMessageRecorder recorder(mDialog.GetHwnd());
+  for (int update = 1; update <= 18; ++update) {
+    SCOPED_TRACE(update);
+    recorder.Clear();
+    mDialog.SetPartProgress(update, 100);
+    // Calls that are ignored do not count.
+    mDialog.SetPartProgress(0, 100);
+    EXPECT_EQ(recorder.Count(WM_NCACTIVATE), update % 9 == 0 ? 1 : 0);
+  }
+}
+
+TEST_F(ProgressDialogTest, ItemDoneAndDeactivationStopTheFlashing) {
+  SentMessageRecorder recorder(mDialog.GetHwnd());
+  mDialog.ItemDone();
+  EXPECT_EQ(recorder.Count(WM_NCACTIVATE), 1);
+
+  recorder.Clear();
+  SendMessageW(mDialog.GetHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(recorder.Count(WM_NCACTIVATE), 0);
+  SendMessageW(mDialog.GetHwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_EQ(recorder.Count(WM_NCACTIVATE), 1);
+}
+
+TEST(ProgressDialogBeforeWindow, ValuesAreAppliedWhenTheWindowIsCreated) {
+  CountingOwner owner;
+  auto dialog = std::make_unique<CProgressDialog>(&owner);
+  // Nothing to send to yet: only recorded.
+  dialog->SetItem(2, 4);
+  dialog->SetPartProgress(50, 100);
+  dialog->ItemDone();
+  EXPECT_EQ(dialog->GetText(), "Uploading Image 3 of 4");
+  ASSERT_NE(dialog->Create(), nullptr);
+  HWND window = dialog->GetHwnd();
+  HWND bar = GetDlgItem(window, IDC_PROGRESS_BAR);
+  EXPECT_EQ(WindowTextW(GetDlgItem(window, IDC_PROGRESS_STATUS)), L"Uploading Image 3 of 4");
+  EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 40000);
+  EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 0);
+  // The destructor takes the window with it.
+  dialog.reset();
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(ProgressDialogTest, CancelAndCloseBoxAskTheOwnerAndLeaveTheWindow) {
+  struct Case {
+    const char* what;
+    void (*press)(HWND aDialog);
+  };
+  const Case cases[] = {
+      {"Cancel button",
+       [](HWND aDialog) { PostMessageW(GetDlgItem(aDialog, IDCANCEL), BM_CLICK, 0, 0); }},
+      {"close box", [](HWND aDialog) { PostMessageW(aDialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  HWND dialog = mDialog.GetHwnd();
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.what);
+    mOwner.cancels = 0;
+    item.press(dialog);
+    MessageLoop::RunUntil([&] { return mOwner.cancels > 0; }, 2000);
+    MessageLoop::RunUntil([] { return false; }, 100);  // nothing more arrives
+    EXPECT_EQ(mOwner.cancels, 1);
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(mDialog.GetHwnd(), dialog);
+  }
+  // Other commands are not a cancel.
+  mOwner.cancels = 0;
+  SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, EN_CHANGE), 0);
+  EXPECT_EQ(mOwner.cancels, 0);
+}
+
+// A plain visible top-level window that takes the focus when activated.
+class TopWindow {
+ public:
+  explicit TopWindow(const wchar_t* aTitle) {
+    mHwnd = CreateWindowExW(0, L"Static", aTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300,
+                            200, 100, nullptr, nullptr, nullptr, nullptr);
+  }
+  ~TopWindow() {
+    if (mHwnd) DestroyWindow(mHwnd);
+  }
+  HWND Get() const { return mHwnd; }
+
+ private:
+  HWND mHwnd;
+};
+
+TEST_F(ProgressDialogTest, FocusKeeperRemembersTheUsersWindowAndBringsItBack) {
+  TopWindow users(L"users window");
+  TopWindow other(L"other window");
+  ASSERT_NE(users.Get(), nullptr);
+  ASSERT_NE(other.Get(), nullptr);
+
+  // The user clicks into a window: the keeper remembers it.
+  SetForegroundWindow(users.Get());
+  SetFocus(users.Get());
+  if (GetForegroundWindow() != users.Get())
+    GTEST_SKIP() << "this display does not let the test choose the foreground window";
+  EXPECT_TRUE(MessageLoop::RunUntil([&] { return mDialog.GetLastFocus() == users.Get(); }, 2000))
+      << "last focus " << mDialog.GetLastFocus() << ", expected " << users.Get();
+
+  // Another window comes to the front without a focus window: the keeper
+  // brings the remembered one back.
+  SetForegroundWindow(other.Get());
+  SetFocus(nullptr);
+  ASSERT_EQ(GetForegroundWindow(), other.Get());
+  EXPECT_TRUE(MessageLoop::RunUntil([&] { return GetForegroundWindow() == users.Get(); }, 2000))
+      << "foreground " << GetForegroundWindow() << ", expected " << users.Get();
+  EXPECT_EQ(mDialog.GetLastFocus(), users.Get());
+}
+
+}  // namespace

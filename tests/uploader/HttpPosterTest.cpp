@@ -1,0 +1,356 @@
+// CHttpPoster through the reference host to the stand-in service: the content
+// type taken from the form's header text, the notifications of PostAsync,
+// failures, cancels of the current request, PostSync's answer texts.
+#include <windows.h>
+#include <oleauto.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ServiceConfig.h"
+#include "formats/DiskFile.h"
+#include "formats/MultipartForm.h"
+#include "host/runtime/MessageLoop.h"
+#include "platform/ComPtr.h"
+#include "platform/Services.h"
+#include "platform/nsICookie.h"
+#include "platform/nsICookieManager.h"
+#include "platform/nsIPrefBranch.h"
+#include "platform/nsIPrefService.h"
+#include "platform/nsISimpleEnumerator.h"
+#include "platform/nsMemory.h"
+#include "tests/net/RecordingListener.h"
+#include "tests/support/StandInService.h"
+#include "tests/support/TestHost.h"
+#include "uploader/HttpPoster.h"
+
+namespace {
+
+// An owned VARIANT for the tests' arguments.
+struct Variant {
+  Variant() { VariantInit(&value); }
+  ~Variant() { VariantClear(&value); }
+  explicit Variant(const std::string& aText) : Variant() { SetText(aText); }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  void SetText(const std::string& aText) {
+    VariantClear(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocStringLen(std::wstring(aText.begin(), aText.end()).c_str(),
+                                      static_cast<UINT>(aText.size()));
+  }
+  VARIANT value;
+};
+
+// A form with the fields, and its body and header as the strategies pass them.
+struct Form {
+  explicit Form(std::initializer_list<std::pair<const char*, const char*>> aFields) {
+    for (const auto& field : aFields) form.AddField(field.first, field.second);
+    Finish();
+  }
+  // Adds a file part with the content of the file at aPath.
+  void AddFile(const char* aName, const std::wstring& aPath) {
+    CDiskFile file;
+    EXPECT_TRUE(file.OpenForReading(std::string(aPath.begin(), aPath.end())));
+    form.AddFile(aName, file, "image/jpeg");
+    Finish();
+  }
+  void Finish() {
+    VariantClear(&body.value);
+    EXPECT_EQ(S_OK, form.GetBodyArray(&body.value));
+    header.SetText(form.GetHeaderText());
+  }
+  CMultipartForm form;
+  Variant body;
+  Variant header;
+};
+
+std::wstring Wide(const std::string& aText) { return std::wstring(aText.begin(), aText.end()); }
+
+class HttpPosterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sService = new StandInService();
+    if (!sService->Start()) sStartError = sService->error();
+  }
+  static void TearDownTestSuite() {
+    delete sService;
+    sService = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(sStartError.empty()) << sStartError;
+    ASSERT_EQ(NS_OK, mHost.Start(false));
+    sService->UseAsProxy();
+    ASSERT_TRUE(sService->ResetFaults());
+  }
+  void TearDown() override { mHost.Quit(); }
+
+  static bool WaitFor(const std::function<bool()>& aDone, DWORD aTimeoutMs = 10000) {
+    return MessageLoop::RunUntil(aDone, aTimeoutMs);
+  }
+  static std::string LastLogLine() {
+    std::vector<std::string> lines = sService->LogLines();
+    return lines.empty() ? std::string() : lines.back();
+  }
+
+  static StandInService* sService;
+  static std::string sStartError;
+  TestHost mHost;
+};
+
+StandInService* HttpPosterTest::sService = nullptr;
+std::string HttpPosterTest::sStartError;
+
+TEST(ContentTypeFromHeaderText, KeepsWhatStandsBetweenTheLabelAndTheLengthLine) {
+  CMultipartForm form;
+  form.AddField("xml", "yes");
+  const std::string formType = "multipart/form-data, boundary=" + form.boundary();
+  struct Case {
+    const char* name;
+    std::string header;
+    std::string type;
+  } cases[] = {
+      {"the form's header", form.GetHeaderText(), formType},
+      {"other length", "Content-type: text/plain\r\nContent-length: 123456\r\n", "text/plain"},
+      {"no Content-length", "Content-type: text/plain\r\n", ""},
+      {"lower-case length", "Content-type: text/plain\r\ncontent-length: 3\r\n", ""},
+      {"length 15 in", "Content-type: \rContent-length: 3\r\n", ""},
+      {"length 16 in", "Content-type: a\rContent-length: 3\r\n", ""},
+      {"length 17 in", "Content-type: ab\rContent-length: 3\r\n", "a"},
+      {"length first", "Content-length: 3\r\nContent-type: text/plain\r\n", ""},
+      {"empty", "", ""},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.type, ContentTypeFromHeaderText(row.header));
+  }
+}
+
+TEST_F(HttpPosterTest, PostAsyncTellsTheListenerAtOnceThenOnTheUiThread) {
+  RecordingListener listener;
+  CHttpPoster poster(&listener);
+  const std::string url = TAVLORA_SLIDESHOW_CREATE_URL;
+  {
+    Form form({{"xml", "yes"}, {"toolbar", "1"}});
+    ASSERT_EQ(NS_OK, poster.PostAsync(Wide(url).c_str(), form.body.value, form.header.value));
+    // The caller's array goes away before the request is sent.
+  }
+  ASSERT_EQ("start", listener.Names()) << "the poster's own start, before any answer";
+  EXPECT_FALSE(listener.events[0].hasRequest);
+  ASSERT_TRUE(WaitFor([&] { return listener.Stopped(); }));
+  EXPECT_EQ("start start data stop", listener.Names());
+  for (const auto& event : listener.events) EXPECT_EQ(GetCurrentThreadId(), event.thread);
+  EXPECT_EQ(NS_OK, listener.StopStatus());
+  EXPECT_EQ(url, listener.requestName);
+  EXPECT_NE(std::string::npos, listener.body.find("<auth_key>")) << listener.body;
+  // A multipart POST whose boundary the service understood.
+  const std::string line = LastLogLine();
+  EXPECT_EQ(0u, line.find("POST http://www.tavlora.test:80/slideshow/index.php 200 ")) << line;
+  EXPECT_NE(std::string::npos, line.find(" field:xml=yes field:toolbar=1")) << line;
+  EXPECT_FALSE(poster.IsCancelled());
+}
+
+TEST_F(HttpPosterTest, HeaderTextWithoutAUsableLengthStillSends) {
+  struct Case {
+    const char* name;
+    std::string header;
+  } cases[] = {
+      {"no Content-length", "Content-type: multipart/form-data, boundary=X\r\n"},
+      {"Content-length too early", "Content-type: \r\nContent-length: 9\r\n"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    RecordingListener listener;
+    CHttpPoster poster(&listener);
+    Form form({{"xml", "yes"}});
+    Variant header(row.header);
+    ASSERT_EQ(NS_OK, poster.PostAsync(Wide(TAVLORA_SLIDESHOW_CREATE_URL).c_str(),
+                                      form.body.value, header.value));
+    ASSERT_TRUE(WaitFor([&] { return listener.Stopped(); }));
+    EXPECT_EQ(NS_OK, listener.StopStatus());
+    // Sent with its whole body, which the service cannot read as a form.
+    const std::string line = LastLogLine();
+    EXPECT_EQ(0u, line.find("POST http://www.tavlora.test:80/slideshow/index.php ")) << line;
+    EXPECT_NE(std::string::npos, line.find(" body=" + std::to_string(form.form.body().length())))
+        << line;
+    EXPECT_EQ(std::string::npos, line.find("field:")) << line;
+  }
+}
+
+TEST_F(HttpPosterTest, HeaderThatIsNoTextRaises) {
+  RecordingListener listener;
+  CHttpPoster poster(&listener);
+  Form form({{"xml", "yes"}});
+  Variant header;
+  header.value.vt = VT_NULL;
+  EXPECT_THROW(poster.PostAsync(Wide(TAVLORA_SLIDESHOW_CREATE_URL).c_str(), form.body.value,
+                                header.value),
+               std::invalid_argument);
+  EXPECT_EQ("", listener.Names());
+}
+
+TEST_F(HttpPosterTest, RefusedConnectionArrivesAsAFailureStatus) {
+  StandInService stopped;
+  ASSERT_TRUE(stopped.Start()) << stopped.error();
+  const std::string url = stopped.DirectUrl("/");
+  stopped.Stop();
+  ComPtr<nsIPrefService> prefs;
+  ASSERT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/preferences-service;1", prefs));
+  ComPtr<nsIPrefBranch> proxy;
+  ASSERT_EQ(NS_OK, prefs->GetBranch("network.proxy.", proxy.Receive()));
+  proxy->ClearUserPref("http");  // direct
+
+  RecordingListener listener;
+  CHttpPoster poster(&listener);
+  Form form({{"xml", "yes"}});
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(url).c_str(), form.body.value, form.header.value));
+  ASSERT_TRUE(WaitFor([&] { return listener.Stopped(); }));
+  EXPECT_EQ("start start stop", listener.Names());
+  EXPECT_EQ(NS_ERROR_CONNECTION_REFUSED, listener.StopStatus());
+
+  char* id = nullptr;
+  char* authKey = nullptr;
+  EXPECT_EQ(NS_ERROR_FAILURE, poster.PostSync(Wide(url).c_str(), form.body.value,
+                                              form.header.value, &id, &authKey));
+  EXPECT_EQ(nullptr, id);
+  EXPECT_EQ(nullptr, authKey);
+}
+
+TEST_F(HttpPosterTest, CancelReachesOnlyTheNewerRequest) {
+  ASSERT_TRUE(sService->SetFault("/toolbar/pictures.php", "delay:700", 2));
+  RecordingListener listener;
+  CHttpPoster poster(&listener);
+  std::vector<bool> cancelledAtStop;
+  listener.onEvent = [&](const RecordingListener::Event& aEvent) {
+    if (aEvent.name == "stop") cancelledAtStop.push_back(poster.IsCancelled());
+  };
+  const std::string older = "http://tavlora.test/toolbar/pictures.php?older";
+  const std::string newer = "http://tavlora.test/toolbar/pictures.php?newer";
+  Form form({{"id[]", "i/none/x.jpg"}});
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(older).c_str(), form.body.value, form.header.value));
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(newer).c_str(), form.body.value, form.header.value));
+  poster.Cancel();
+  EXPECT_TRUE(poster.IsCancelled());
+
+  ASSERT_TRUE(WaitFor([&] { return listener.StopCount() == 2; }));
+  EXPECT_EQ("start stop(804b0002)", listener.NamesFor(newer));
+  EXPECT_EQ("start data stop(00000000)", listener.NamesFor(older));
+  EXPECT_EQ((std::vector<bool>{true, true}), cancelledAtStop);
+  EXPECT_TRUE(poster.IsCancelled()) << "no post since";
+
+  // The cancelled request has ended: the next post starts afresh.
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(older).c_str(), form.body.value, form.header.value));
+  EXPECT_FALSE(poster.IsCancelled());
+  ASSERT_TRUE(WaitFor([&] { return listener.StopCount() == 3; }));
+}
+
+TEST_F(HttpPosterTest, CancelledMarkOutlivesAPostMadeBeforeTheCancelledRequestEnded) {
+  ASSERT_TRUE(sService->SetFault("/toolbar/pictures.php", "delay:300", 1));
+  RecordingListener listener;
+  CHttpPoster poster(&listener);
+  std::vector<std::pair<std::string, bool>> stops;
+  listener.onEvent = [&](const RecordingListener::Event& aEvent) {
+    if (aEvent.name == "stop") stops.emplace_back(aEvent.url, poster.IsCancelled());
+  };
+  const std::string rejected = "http://tavlora.test/toolbar/pictures.php?rejected";
+  const std::string retry = "http://tavlora.test/toolbar/pictures.php?retry";
+  Form form({{"id[]", "i/none/x.jpg"}});
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(rejected).c_str(), form.body.value, form.header.value));
+  // As a strategy does with an answer it refuses: cancel, then post again
+  // before the message loop has told the end of the cancelled request.
+  poster.Cancel();
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(retry).c_str(), form.body.value, form.header.value));
+  EXPECT_TRUE(poster.IsCancelled());
+  ASSERT_TRUE(WaitFor([&] { return listener.StopCount() == 2; }));
+  ASSERT_EQ(2u, stops.size());
+  EXPECT_EQ(rejected, stops[0].first);
+  EXPECT_TRUE(stops[0].second) << "the cancelled request's failure is seen as cancelled";
+  EXPECT_EQ("start data stop(00000000)", listener.NamesFor(retry));
+}
+
+TEST_F(HttpPosterTest, PostSyncReturnsTheAnswerTexts) {
+  struct Case {
+    const char* name;
+    std::string url;
+    const char* fault;  // on the URL's path
+    nsresult result;
+    bool hasId;  // a non-empty id and auth key
+  } cases[] = {
+      {"slideshow answer", TAVLORA_SLIDESHOW_CREATE_URL, nullptr, NS_OK, true},
+      {"upload answer: no id, no auth_key", TAVLORA_UPLOAD_URL, nullptr, NS_OK, false},
+      {"empty answer", TAVLORA_SLIDESHOW_CREATE_URL, "empty", NS_ERROR_FAILURE, false},
+      {"not XML", TAVLORA_SLIDESHOW_CREATE_URL, "notxml", NS_ERROR_FAILURE, false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    if (row.fault) {
+      ASSERT_TRUE(sService->SetFault(row.url.substr(row.url.find('/', 7)), row.fault, 1));
+    }
+    RecordingListener listener;
+    CHttpPoster poster(&listener);
+    Form form({{"xml", "yes"}});
+    // An empty image: the service refuses it with an XML answer.
+    TempFolder folder;
+    if (row.url == TAVLORA_UPLOAD_URL) {
+      CloseHandle(CreateFileW(folder.File(L"empty.jpg").c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, 0, nullptr));
+      form.AddFile("fileupload", folder.File(L"empty.jpg"));
+    }
+    char* id = nullptr;
+    char* authKey = nullptr;
+    ASSERT_EQ(row.result, poster.PostSync(Wide(row.url).c_str(), form.body.value,
+                                          form.header.value, &id, &authKey));
+    EXPECT_EQ("", listener.Names()) << "PostSync tells no listener";
+    if (row.result != NS_OK) {
+      EXPECT_EQ(nullptr, id);
+      EXPECT_EQ(nullptr, authKey);
+      continue;
+    }
+    ASSERT_NE(nullptr, id);
+    ASSERT_NE(nullptr, authKey);
+    if (row.hasId) {
+      EXPECT_EQ(0, std::string(id).compare(0, 3, "img")) << id;
+      EXPECT_NE(std::string::npos, std::string(id).find('/')) << id;
+      EXPECT_NE("", std::string(authKey));
+    } else {
+      EXPECT_EQ("", std::string(id));
+      EXPECT_EQ("", std::string(authKey));
+    }
+    nsMemory::Free(id);
+    nsMemory::Free(authKey);
+  }
+}
+
+TEST_F(HttpPosterTest, AnswerCookieReachesTheCookieManager) {
+  RecordingListener listener;
+  CHttpPoster poster(&listener);
+  Form form({{"login", "kim"}});
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(TAVLORA_IMAGES_PAGE_URL).c_str(), form.body.value,
+                                    form.header.value));
+  ASSERT_TRUE(WaitFor([&] { return listener.Stopped(); }));
+  ComPtr<nsICookieManager> manager;
+  ASSERT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/cookiemanager;1", manager));
+  ComPtr<nsISimpleEnumerator> cookies;
+  ASSERT_EQ(NS_OK, manager->GetEnumerator(cookies.Receive()));
+  std::vector<std::string> seen;
+  PRBool more = PR_FALSE;
+  while (NS_SUCCEEDED(cookies->HasMoreElements(&more)) && more) {
+    ComPtr<nsISupports> item;
+    cookies->GetNext(item.Receive());
+    ComPtr<nsICookie> cookie;
+    ASSERT_EQ(NS_OK, cookie.QueryFrom(item.Get()));
+    nsCStringContainer host, name, value;
+    cookie->GetHost(host);
+    cookie->GetName(name);
+    cookie->GetValue(value);
+    seen.push_back(host.Str() + " " + name.Str() + "=" + value.Str());
+  }
+  EXPECT_EQ((std::vector<std::string>{"." TAVLORA_SERVICE_DOMAIN " vazizive_session=kim"}), seen);
+}
+
+}  // namespace

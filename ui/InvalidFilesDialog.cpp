@@ -1,0 +1,57 @@
+#include "ui/InvalidFilesDialog.h"
+
+#include "commands/FileValidator.h"
+#include "module/ModuleResources.h"
+#include "resources/ui_ids.h"
+#include "ui/ListViewControl.h"
+
+namespace {
+
+// A column header from the string table, or its built-in text.
+std::string ColumnHeader(UINT aId, const char* aFallback) {
+  std::string text = LoadModuleStringA(aId);
+  return text.empty() ? aFallback : text;
+}
+
+}  // namespace
+
+CInvalidFilesDialog::CInvalidFilesDialog(const std::vector<std::string>& aPaths)
+    : CDialogWindow(IDD_INVALID_FILES), mPaths(aPaths) {}
+
+INT_PTR CInvalidFilesDialog::OnInitDialog() {
+  mList = GetItem(IDC_INVALID_FILES_LIST);
+  CListViewControl list(mList);
+  list.InsertColumn(0, ColumnHeader(IDS_COLUMN_FILE, "File").c_str(), kFileColumnWidth);
+  list.InsertColumn(1, ColumnHeader(IDS_COLUMN_DESCRIPTION, "Description").c_str(),
+                    kDescriptionColumnWidth);
+
+  CFileValidator validator;
+  auto entries = validator.EnumerateInvalid(mPaths);
+  for (CFileValidator::InvalidEntry entry = entries.Next(); entry.index >= 0;
+       entry = entries.Next()) {
+    const int row = list.InsertItem(list.GetItemCount(), mPaths[entry.index].c_str());
+    if (row < 0) continue;
+    list.SetItemText(row, 1, CFileValidator::GetResultText(entry.code).c_str());
+  }
+  return TRUE;
+}
+
+INT_PTR CInvalidFilesDialog::OnMessage(UINT aMessage, WPARAM aWParam, LPARAM /*aLParam*/) {
+  switch (aMessage) {
+    case WM_INITDIALOG:
+      return OnInitDialog();
+    case WM_COMMAND:
+      switch (LOWORD(aWParam)) {
+        case IDOK:
+        case IDCANCEL:
+          EndModal(LOWORD(aWParam));
+          return TRUE;
+      }
+      return FALSE;
+    case WM_NCDESTROY:
+      mList = nullptr;
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}

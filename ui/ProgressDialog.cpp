@@ -1,0 +1,134 @@
+#include "ui/ProgressDialog.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "resources/ui_ids.h"
+#include "formats/AnsiText.h"
+#include "module/ModuleResources.h"
+#include "ui/ProgressBarControl.h"
+#include "uploader/UploadOwner.h"
+
+CProgressDialog::CProgressDialog(CUploadOwner* aOwner)
+    : CDialogWindow(IDD_PROGRESS), mOwner(aOwner) {}
+
+CProgressDialog::~CProgressDialog() { Destroy(); }
+
+void CProgressDialog::ShowText() {
+  if (mStatusText) SetWindowTextA(mStatusText, mText.c_str());
+}
+
+void CProgressDialog::SetItem(int aIndex, int aCount) {
+  mItemIndex = aIndex;
+  mItemCount = aCount;
+  CProgressBarControl bar(mProgressBar);
+  const int range = aCount * kUnitsPerItem;
+  if (range != mRange) {
+    mRange = range;
+    if (bar) bar.SetRange32(0, mRange);
+  }
+  if (bar) bar.SetPos(aIndex * kUnitsPerItem);
+
+  std::string format = LoadModuleStringA(IDS_UPLOADING_IMAGE_OF);
+  if (format.empty()) format = "Uploading Image %i of %i";
+  char text[256];
+  std::snprintf(text, sizeof(text), format.c_str(), aIndex + 1, aCount);
+  mText = text;
+  ShowText();
+}
+
+void CProgressDialog::SetFileName(const char* aPath) {
+  // The text after the last backslash (never the trail byte of a double-byte
+  // character), the whole path when it has none.
+  const std::string path = aPath ? aPath : "";
+  const std::size_t slash = MbFindLast(path, '\\');
+  mText = slash == std::string::npos ? path : path.substr(slash + 1);
+  ShowText();
+}
+
+void CProgressDialog::SetPartProgress(int aDone, int aTotal) {
+  if (aDone <= 0 || aTotal <= 0 || aDone >= aTotal) return;
+  CProgressBarControl bar(mProgressBar);
+  if (bar) {
+    const long long part = static_cast<long long>(aDone) * kUnitsPerItem / aTotal;
+    bar.SetPos(static_cast<int>(part) + mItemIndex * kUnitsPerItem);
+  }
+  if (++mUpdateCounter > kUpdatesPerFlashStop) {
+    StopFlashing();
+    mUpdateCounter = 0;
+  }
+}
+
+void CProgressDialog::ItemDone() {
+  CProgressBarControl bar(mProgressBar);
+  if (bar) bar.SetPos((mItemIndex + 1) * kUnitsPerItem);
+  StopFlashing();
+}
+
+void CProgressDialog::StopFlashing() {
+  if (!GetHwnd()) return;
+  FLASHWINFO info = {};
+  info.cbSize = sizeof(info);  // 20 bytes
+  info.hwnd = GetHwnd();
+  info.dwFlags = FLASHW_STOP;
+  info.uCount = 0;
+  info.dwTimeout = 0;
+  FlashWindowEx(&info);
+}
+
+void CProgressDialog::KeepFocus() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);  // 48 bytes
+  if (!GetGUIThreadInfo(0, &info)) return;
+  if (IsWindow(info.hwndFocus) && IsWindowVisible(info.hwndFocus)) {
+    if (info.hwndFocus != mLastFocus) mLastFocus = info.hwndFocus;
+  } else if (IsWindow(mLastFocus)) {
+    SetForegroundWindow(mLastFocus);
+  }
+}
+
+INT_PTR CProgressDialog::OnInitDialog() {
+  HWND dialog = GetHwnd();
+  if (!mProgressBar) mProgressBar = GetDlgItem(dialog, IDC_PROGRESS_BAR);
+  if (!mStatusText) mStatusText = GetDlgItem(dialog, IDC_PROGRESS_STATUS);
+  ShowText();
+  CProgressBarControl bar(mProgressBar);
+  bar.SetRange32(0, mRange);
+  bar.SetPos(0);
+  mLastFocus = GetFocus();
+  if (!mLastFocus) mLastFocus = dialog;
+  SetTimer(dialog, kFocusTimerId, kFocusTimerPeriodMs, nullptr);
+  // A shared icon: not destroyed.
+  if (HICON icon = LoadIconA(ModuleInstance(), MAKEINTRESOURCEA(IDI_TAVLORA)))
+    SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  return TRUE;
+}
+
+INT_PTR CProgressDialog::OnMessage(UINT aMessage, WPARAM aWParam, LPARAM /*aLParam*/) {
+  switch (aMessage) {
+    case WM_INITDIALOG:
+      return OnInitDialog();
+    case WM_TIMER:
+      if (aWParam == kFocusTimerId) KeepFocus();
+      return TRUE;
+    case WM_ACTIVATE:
+      // Handled in every case: the default activation handling does not run.
+      if (LOWORD(aWParam) == WA_INACTIVE) StopFlashing();
+      return TRUE;
+    case WM_COMMAND:
+      // The Cancel button, and the close box through the default handling.
+      // The window stays: the owner hides it and later destroys it.
+      if (aWParam == IDCANCEL) {
+        if (mOwner) mOwner->CancelUpload();
+        return TRUE;
+      }
+      return FALSE;
+    case WM_NCDESTROY:
+      mStatusText = nullptr;
+      mProgressBar = nullptr;
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}

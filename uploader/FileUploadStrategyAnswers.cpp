@@ -1,0 +1,65 @@
+// The answer and failure handling that all strategies built on the file
+// upload strategy share: record and go on, or ask to retry, skip or stop.
+#include "uploader/FileUploadStrategy.h"
+
+#include "ui/ProgressDialog.h"
+#include "uploader/HttpPoster.h"
+#include "uploader/UploadOwner.h"
+
+nsresult CFileUploadStrategy::OnResponse(nsIInputStream* aStream) {
+  try {
+    if (ReadResponse(aStream)) {
+      if (CProgressDialog* progress = mOwner ? mOwner->GetProgressWindow() : nullptr)
+        progress->ItemDone();
+      OnItemUploaded();
+      ++mUploadedCount;
+      if (AdvanceToNextItem() == 0) return 0;
+      return OnAllItemsDone();
+    }
+
+    // Unreadable, or no image link: stop the request before asking.
+    if (CHttpPoster* poster = mPoster ? mPoster : (mOwner ? mOwner->GetPoster() : nullptr))
+      poster->Cancel();
+    const int answer = AskRetry();
+    if (answer != IDYES && answer != IDNO) {  // Cancel, or no box at all
+      StopRun();
+      return 0;
+    }
+    if (answer == IDYES && NS_SUCCEEDED(PostCurrentItem())) return 0;
+    if (AdvanceToNextItem() == 0) return 0;
+    return OnAllItemsDone();
+  } catch (...) {
+    return NS_ERROR_FAILURE;
+  }
+}
+
+int CFileUploadStrategy::OnRequestFailed() {
+  try {
+    for (;;) {
+      const int answer = AskRetry();
+      if (answer != IDYES && answer != IDNO) {
+        // Cancel (or no box at all) ends the run as after an unreadable answer.
+        StopRun();
+        return 1;
+      }
+      if (answer == IDNO) {
+        OnItemSkipped();
+        ++mCurrentIndex;
+        if (mCurrentIndex >= GetItemCount()) {
+          // The run is over: the owner hears of it before the results go.
+          if (mOwner) mOwner->OnRunFinished();
+          OnAllItemsDone();
+          return 1;
+        }
+      }
+      if (NS_SUCCEEDED(PostCurrentItem())) return 0;
+      if (mOwner && mOwner->IsAborted()) {
+        // The user cancelled the run while the item was being prepared.
+        mOwner->OnRunFinished();
+        return 1;
+      }
+    }
+  } catch (...) {
+    return static_cast<int>(NS_ERROR_FAILURE);
+  }
+}

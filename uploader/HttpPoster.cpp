@@ -1,0 +1,185 @@
+#include "uploader/HttpPoster.h"
+
+#include <oleauto.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "formats/AnsiText.h"
+#include "formats/SafeArray.h"
+#include "formats/XmlDocument.h"
+#include "platform/glue.h"
+#include "platform/nsIHttpChannel.h"
+#include "platform/nsIIOService.h"
+#include "platform/nsIStringInputStream.h"
+#include "platform/nsIURI.h"
+#include "platform/nsIUploadChannel.h"
+#include "platform/nsMemory.h"
+#include "platform/nsStringAPI.h"
+
+namespace {
+
+const char kIoServiceContractID[] = "@mozilla.org/network/io-service;1";
+const char kStringStreamContractID[] = "@mozilla.org/io/string-input-stream;1";
+
+struct MemoryFree {
+  void operator()(char* aBlock) const { nsMemory::Free(aBlock); }
+};
+using MemoryBlock = std::unique_ptr<char, MemoryFree>;
+
+// A BSTR owned until destroyed (SysFreeString).
+class CScopedBstr {
+ public:
+  CScopedBstr() = default;
+  CScopedBstr(const CScopedBstr&) = delete;
+  CScopedBstr& operator=(const CScopedBstr&) = delete;
+  ~CScopedBstr() { SysFreeString(mText); }
+  BSTR Get() const { return mText; }
+  BSTR* Receive() {
+    SysFreeString(mText);
+    mText = nullptr;
+    return &mText;
+  }
+
+ private:
+  BSTR mText = nullptr;
+};
+
+// The header VARIANT as narrow text in the thread's ANSI code page.
+std::string HeaderTextOf(const VARIANT& aHeaderText) {
+  VARIANT text;
+  VariantInit(&text);
+  if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&aHeaderText), 0, VT_BSTR)))
+    throw std::invalid_argument("the header text is not convertible to a string");
+  CScopedBstr owner;
+  *owner.Receive() = text.bstrVal;
+  return WideToAnsi(std::wstring(owner.Get(), SysStringLen(owner.Get())));
+}
+
+char* CloneText(const std::string& aText) {
+  char* copy = static_cast<char*>(nsMemory::Alloc(aText.size() + 1));
+  if (copy) std::memcpy(copy, aText.c_str(), aText.size() + 1);
+  return copy;
+}
+
+}  // namespace
+
+std::string ContentTypeFromHeaderText(const std::string& aHeaderText) {
+  const size_t found = aHeaderText.find("Content-length");
+  const long position = found == std::string::npos ? -1 : static_cast<long>(found);
+  std::string type = position > 0 ? aHeaderText.substr(0, position) : std::string();
+  const long afterLabel = static_cast<long>(type.size()) - 14;  // "Content-type: "
+  type = afterLabel > 0 ? type.substr(14) : std::string();
+  const long beforeBreak = static_cast<long>(type.size()) - 2;  // CRLF
+  return beforeBreak > 0 ? type.substr(0, beforeBreak) : std::string();
+}
+
+CHttpPoster::CHttpPoster(nsIStreamListener* aListener) : mListener(aListener) {
+  glue::GetComponentManager(mComponentManager.Receive());
+  glue::GetServiceManager(mServiceManager.Receive());
+}
+
+nsresult CHttpPoster::Prepare(const wchar_t* aUrl, const VARIANT& aBody,
+                              const VARIANT& aHeaderText) {
+  if (!mComponentManager || !mServiceManager) return NS_ERROR_FAILURE;
+  const std::string url = WideToAnsi(aUrl ? std::wstring(aUrl) : std::wstring());
+  const std::string contentType = ContentTypeFromHeaderText(HeaderTextOf(aHeaderText));
+
+  ComPtr<nsIIOService> io;
+  nsresult rv = mServiceManager->GetServiceByContractID(kIoServiceContractID,
+                                                        nsIIOService::GetIID(), io.ReceiveVoid());
+  if (NS_FAILED(rv)) return rv;
+  if (!io) return NS_ERROR_FAILURE;
+  ComPtr<nsIURI> uri;
+  rv = io->NewURI(nsCStringContainer(url), nullptr, nullptr, uri.Receive());
+  if (NS_FAILED(rv)) return rv;
+  if (!uri) return NS_ERROR_FAILURE;
+
+  // A new request clears the cancelled mark, unless the cancelled request
+  // has not ended yet: its failure notification is still to come.
+  if (mCancelled) {
+    PRBool pending = PR_FALSE;
+    if (!mChannel || NS_FAILED(mChannel->IsPending(&pending)) || !pending) mCancelled = false;
+  }
+  mChannel.Reset();
+  rv = io->NewChannelFromURI(uri.Get(), mChannel.Receive());
+  if (NS_FAILED(rv)) return rv;
+  if (!mChannel) return NS_ERROR_FAILURE;
+
+  rv = AttachBody(aBody, contentType);
+  if (NS_FAILED(rv)) return rv;
+
+  ComPtr<nsIHttpChannel> http;
+  if (NS_FAILED(http.QueryFrom(mChannel.Get())) || !http) return NS_ERROR_FAILURE;
+  // After the upload stream, which sets a method of its own.
+  return http->SetRequestMethod(nsCStringContainer(std::string("POST")));
+}
+
+nsresult CHttpPoster::AttachBody(const VARIANT& aBody, const std::string& aContentType) {
+  ComPtr<nsIStringInputStream> stream;
+  nsresult rv = mComponentManager->CreateInstanceByContractID(
+      kStringStreamContractID, nullptr, nsIStringInputStream::GetIID(), stream.ReceiveVoid());
+  if (NS_FAILED(rv)) return rv;
+  if (!stream) return NS_ERROR_FAILURE;
+
+  if (aBody.vt != (VT_ARRAY | VT_UI1) || !aBody.parray || SafeArrayGetDim(aBody.parray) != 1)
+    return NS_ERROR_ILLEGAL_VALUE;
+  const ULONG count = aBody.parray->rgsabound[0].cElements;
+  if (count > 0x7FFFFFFFu) return NS_ERROR_ILLEGAL_VALUE;
+  {
+    CSafeArrayData data(aBody.parray);
+    if (FAILED(data.result())) return NS_ERROR_FAILURE;
+    // The one copy of the body: the stream adopts the block and frees it.
+    MemoryBlock block(static_cast<char*>(nsMemory::Alloc(count ? count : 1)));
+    if (!block) return NS_ERROR_OUT_OF_MEMORY;
+    if (count) std::memcpy(block.get(), data.data(), count);
+    rv = stream->AdoptData(block.get(), static_cast<PRInt32>(count));
+    if (NS_FAILED(rv)) return rv;
+    block.release();
+  }
+
+  ComPtr<nsIUploadChannel> upload;
+  if (NS_FAILED(upload.QueryFrom(mChannel.Get())) || !upload) return NS_ERROR_FAILURE;
+  upload->SetUploadStream(stream.Get(), nsCStringContainer(aContentType), -1);
+  return NS_OK;
+}
+
+nsresult CHttpPoster::PostAsync(const wchar_t* aUrl, const VARIANT& aBody,
+                                const VARIANT& aHeaderText) {
+  nsresult rv = Prepare(aUrl, aBody, aHeaderText);
+  if (NS_FAILED(rv)) return rv;
+  if (NS_FAILED(mChannel->AsyncOpen(mListener, nullptr))) return NS_ERROR_FAILURE;
+  // The owner moves its progress before any answer comes.
+  if (mListener) mListener->OnStartRequest(nullptr, nullptr);
+  return NS_OK;
+}
+
+nsresult CHttpPoster::PostSync(const wchar_t* aUrl, const VARIANT& aBody,
+                               const VARIANT& aHeaderText, char** aId, char** aAuthKey) {
+  if (!aId || !aAuthKey) return NS_ERROR_NULL_POINTER;
+  nsresult rv = Prepare(aUrl, aBody, aHeaderText);
+  if (NS_FAILED(rv)) return rv;
+  ComPtr<nsIInputStream> answer;
+  if (NS_FAILED(mChannel->Open(answer.Receive())) || !answer) return NS_ERROR_FAILURE;
+  PRUint32 available = 0;
+  if (NS_FAILED(answer->Available(&available)) || available == 0) return NS_ERROR_FAILURE;
+
+  CXmlDocument document(answer.Get());
+  if (!document.IsLoaded()) return NS_ERROR_FAILURE;
+  const std::string id = WideToAnsi(document.GetElementText(L"id").value_or(std::wstring()));
+  const std::string authKey =
+      WideToAnsi(document.GetElementText(L"auth_key").value_or(std::wstring()));
+  MemoryBlock idCopy(CloneText(id));
+  MemoryBlock authKeyCopy(CloneText(authKey));
+  if (!idCopy || !authKeyCopy) return NS_ERROR_OUT_OF_MEMORY;
+  *aId = idCopy.release();
+  *aAuthKey = authKeyCopy.release();
+  return NS_OK;
+}
+
+void CHttpPoster::Cancel() {
+  mCancelled = true;
+  if (mChannel) mChannel->Cancel(NS_BINDING_ABORTED);
+}

@@ -1,0 +1,60 @@
+// Sends the service's requests: an HTTP POST of a multipart body through the
+// host's IO service, answered asynchronously to the owner's stream listener
+// or read at once as a small XML answer. A plain member of its uploader.
+#pragma once
+
+#include <windows.h>
+#include <oaidl.h>
+
+#include <string>
+
+#include "platform/ComPtr.h"
+#include "platform/nsIChannel.h"
+#include "platform/nsIComponentManager.h"
+#include "platform/nsIServiceManager.h"
+#include "platform/nsIStreamListener.h"
+
+// The content type that a form's header text names: the text left of the
+// first "Content-length", without the 14 characters of "Content-type: " in
+// front and the 2 of the line break behind. Empty when there is no
+// "Content-length" or it stands too early.
+std::string ContentTypeFromHeaderText(const std::string& aHeaderText);
+
+class CHttpPoster {
+ public:
+  // aListener (not owned) hears the answers of PostAsync.
+  explicit CHttpPoster(nsIStreamListener* aListener);
+  CHttpPoster(const CHttpPoster&) = delete;
+  CHttpPoster& operator=(const CHttpPoster&) = delete;
+  // Releases the current channel, the service manager, the component manager.
+  ~CHttpPoster() = default;
+
+  // Starts a POST of aBody (VT_ARRAY | VT_UI1) to aUrl with the content type
+  // of aHeaderText (a VARIANT convertible to a string); NS_OK once it runs.
+  // The listener hears OnStartRequest (no request) at once, then the host's
+  // notifications. Raises std::bad_alloc or std::invalid_argument when the
+  // URL or the header text cannot be converted to text.
+  nsresult PostAsync(const wchar_t* aUrl, const VARIANT& aBody, const VARIANT& aHeaderText);
+  // Posts and waits for the answer, then returns the texts of its "id" and
+  // "auth_key" elements (empty when absent) as zero-terminated copies from
+  // nsMemory, which the caller frees. Written only on NS_OK. Raises as PostAsync.
+  nsresult PostSync(const wchar_t* aUrl, const VARIANT& aBody, const VARIANT& aHeaderText,
+                    char** aId, char** aAuthKey);
+  // Marks the poster cancelled and cancels the current request with
+  // NS_BINDING_ABORTED.
+  void Cancel();
+  // True from a Cancel until a later post starts after the cancelled request
+  // has ended, so that the cancelled request's failure is always seen as cancelled.
+  bool IsCancelled() const { return mCancelled; }
+
+ private:
+  // Everything up to opening the channel; leaves the new channel current.
+  nsresult Prepare(const wchar_t* aUrl, const VARIANT& aBody, const VARIANT& aHeaderText);
+  nsresult AttachBody(const VARIANT& aBody, const std::string& aContentType);
+
+  ComPtr<nsIComponentManager> mComponentManager;
+  ComPtr<nsIServiceManager> mServiceManager;
+  ComPtr<nsIChannel> mChannel;
+  bool mCancelled = false;
+  nsIStreamListener* mListener;
+};
