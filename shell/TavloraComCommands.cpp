@@ -2,13 +2,7 @@
 #include "shell/TavloraCom.h"
 
 // Not built yet: each command answers NS_ERROR_NOT_IMPLEMENTED until it is.
-NS_IMETHODIMP TavloraCom::ChooseAndUploadFiles() { return NS_ERROR_NOT_IMPLEMENTED; }
-
 NS_IMETHODIMP TavloraCom::ChooseFilesForSlideshow() { return NS_ERROR_NOT_IMPLEMENTED; }
-
-NS_IMETHODIMP TavloraCom::PasteHistoryItem(nsISupports*, PRUint32) {
-  return NS_ERROR_NOT_IMPLEMENTED;
-}
 
 NS_IMETHODIMP TavloraCom::TagImage(const char*, PRInt32, PRInt32, nsISupports*, nsISupports*,
                                    nsISupports*) {
@@ -26,15 +20,6 @@ NS_IMETHODIMP TavloraCom::PostImageToBlog(const char*, nsISupports*, nsISupports
 }
 
 NS_IMETHODIMP TavloraCom::UploadPageImages(nsISupports*, nsISupports*, nsISupports*) {
-  return NS_ERROR_NOT_IMPLEMENTED;
-}
-
-NS_IMETHODIMP TavloraCom::UploadDroppedFiles(const PRUnichar**, PRUint32) {
-  return NS_ERROR_NOT_IMPLEMENTED;
-}
-
-NS_IMETHODIMP TavloraCom::UploadDroppedFilesToTextArea(const PRUnichar**, PRUint32,
-                                                       nsISupports*) {
   return NS_ERROR_NOT_IMPLEMENTED;
 }
 
