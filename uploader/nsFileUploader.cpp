@@ -247,7 +247,6 @@ NS_IMETHODIMP nsFileUploader::SetCallback(nsISupports* aCallback) {
 // ---- the poster's answers --------------------------------------------------------
 
 NS_IMETHODIMP nsFileUploader::OnStartRequest(nsIRequest*, nsISupports*) {
-  mAnswerSeen = false;
   mProgress.SetPartProgress(10, 100);
   return NS_OK;
 }
@@ -260,7 +259,7 @@ NS_IMETHODIMP nsFileUploader::OnDataAvailable(nsIRequest* aRequest, nsISupports*
     return NS_ERROR_ABORT;
   }
   if (aCount == 0 || !aRequest || !mStrategy) return NS_ERROR_FAILURE;
-  mAnswerSeen = true;
+  mAnsweredRequest = ComPtr<nsIRequest>(aRequest);
   try {
     nsCStringContainer name;
     aRequest->GetName(name);
@@ -273,10 +272,16 @@ NS_IMETHODIMP nsFileUploader::OnDataAvailable(nsIRequest* aRequest, nsISupports*
   return NS_SUCCEEDED(mStrategy->OnResponse(aStream)) ? NS_OK : NS_ERROR_FAILURE;
 }
 
-NS_IMETHODIMP nsFileUploader::OnStopRequest(nsIRequest*, nsISupports*, nsresult aStatus) {
+NS_IMETHODIMP nsFileUploader::OnStopRequest(nsIRequest* aRequest, nsISupports*,
+                                            nsresult aStatus) {
   // A request that ended well but brought no answer at all (an empty body)
-  // counts as failed: otherwise nothing would ever move the run on.
-  if (NS_SUCCEEDED(aStatus) && mAnswerSeen) return NS_OK;
+  // counts as failed: otherwise nothing would ever move the run on. (The
+  // answer of a request may already have posted the next one, so what
+  // counts is whether this request delivered.)
+  if (NS_SUCCEEDED(aStatus) && aRequest == mAnsweredRequest.Get()) {
+    mAnsweredRequest.Reset();
+    return NS_OK;
+  }
   if (mAborted || mPoster.IsCancelled()) return NS_ERROR_ABORT;
   // Keeps this uploader alive while the strategy's retry box runs.
   ComPtr<nsIFileUploader> self(this);

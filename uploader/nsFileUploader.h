@@ -13,6 +13,7 @@
 #include "platform/nsIComponentManager.h"
 #include "platform/nsIObserver.h"
 #include "platform/nsIObserverService.h"
+#include "platform/nsIRequest.h"
 #include "platform/nsIServiceManager.h"
 #include "platform/nsIStreamListener.h"
 #include "ui/ProgressDialog.h"
@@ -99,6 +100,6 @@ class nsFileUploader final : public CUploadOwner,
   ComPtr<nsIServiceManager> mServiceManager;
   ComPtr<nsIObserverService> mObserverService;
   bool mQuitRegistered = false;
-  bool mAnswerSeen = false;  // the current request delivered its answer
+  ComPtr<nsIRequest> mAnsweredRequest;  // the last request that delivered an answer
   PRUint32 mRefCount = 0;  // plain: main thread only
 };
