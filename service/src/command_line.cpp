@@ -63,6 +63,7 @@ std::string UsageText() {
          "                      delay:MS, drop, 500; append @K for the next K requests only\n"
          "  --convert PROGRAM   thumbnail program (default convert)\n"
          "  --thumb-size N      longer side of thumbnails in pixels (default 150)\n"
+         "  --no-small-thumbs   no thumbnail for pictures that already fit in one\n"
          "  --any-host          serve every endpoint on every host of the domain\n"
          "The first line on standard output is \"listening 127.0.0.1:PORT\".\n";
 }
@@ -94,6 +95,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.help = true;
     } else if (name == "--any-host") {
       s.any_host = true;
+    } else if (name == "--no-small-thumbs") {
+      s.thumbs_of_small = false;
     } else if (name == "--port") {
       if (!need_value()) return cl;
       if (!ParseUnsigned(value, 65535, number)) {

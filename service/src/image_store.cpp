@@ -136,7 +136,8 @@ std::optional<StoredImage> ImageStore::Add(const std::string& bytes, const Uploa
     return std::nullopt;
   }
 
-  if (format) {
+  bool wanted = !image.pixels || thumbnailer_.Wants(image.pixels->width, image.pixels->height);
+  if (format && wanted) {
     if (auto thumb = thumbnailer_.Make(path, *format, ThumbPath(image.code))) {
       image.has_thumb = true;
       image.thumb_mime = thumb->mime;

@@ -19,7 +19,7 @@ namespace tavlora {
 struct ServiceState {
   explicit ServiceState(const Settings& s)
       : settings(s),
-        store(s.store_dir, Thumbnailer(s.convert_program, s.thumb_size)),
+        store(s.store_dir, Thumbnailer(s.convert_program, s.thumb_size, s.thumbs_of_small)),
         log(s.log_file),
         transloader(settings, store) {}
 

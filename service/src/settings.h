@@ -33,6 +33,9 @@ struct Settings {
   std::string convert_program = "convert";
   // Longest side of a thumbnail in pixels.
   int thumb_size = 150;
+  // When false, a picture that already fits in a thumbnail gets none (its
+  // links then show it whole); by default every picture gets one.
+  bool thumbs_of_small = true;
   // When true, every endpoint answers on every host of the domain; by
   // default each endpoint answers only on its own kind of host.
   bool any_host = false;

@@ -162,5 +162,25 @@ TEST_F(UploadTest, DirectRequestsWithoutProxyFormWorkToo) {
   EXPECT_TRUE(image.body == bmp);
 }
 
+// With --no-small-thumbs a picture that already fits gets no thumbnail, so
+// links show the picture itself; a larger one still gets its thumbnail.
+class NoSmallThumbsTest : public ServiceTest {
+  void Configure(Settings& s) override { s.thumbs_of_small = false; }
+};
+
+TEST_F(NoSmallThumbsTest, OnlyPicturesLargerThanAThumbnailGetOne) {
+  struct Case {
+    int width, height;
+    const char* thumb_exists;
+  };
+  const Case cases[] = {{150, 100, "no"}, {90, 60, "no"}, {151, 20, "yes"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    RawResponse r = Upload("pic.png", MakeImage(c.width, c.height, "png"));
+    EXPECT_EQ(XmlText(r.body, "thumb_exists"), c.thumb_exists) << r.body;
+    EXPECT_EQ(static_cast<bool>(XmlText(r.body, "thumb_link")), std::string(c.thumb_exists) == "yes");
+  }
+}
+
 }  // namespace
 }  // namespace tavlora::test
