@@ -7,13 +7,41 @@
 #include <cstdio>
 #include <string>
 
+#include "ServiceConfig.h"
+#include "host/cli/CliContext.h"
 #include "host/runtime/Host.h"
 #include "idl/nsIToolbarService.h"
 #include "platform/ComPtr.h"
+#include "platform/Services.h"
+#include "platform/nsIChannel.h"
+#include "platform/nsIHttpChannel.h"
+#include "platform/nsIIOService.h"
+#include "platform/nsIInputStream.h"
+#include "platform/nsIURI.h"
 
 namespace {
 
 const char kToolbarContractID[] = "@TavloraCorp/TavloraCom;1";
+
+// Asks the service for its image-list page through the host's network
+// stack, as the module's own requests go; the HTTP status, or 0 when
+// nothing answered.
+PRUint32 ServiceStatus() {
+  ComPtr<nsIIOService> io;
+  if (NS_FAILED(GetServiceByContractID("@mozilla.org/network/io-service;1", io))) return 0;
+  ComPtr<nsIURI> uri;
+  if (NS_FAILED(io->NewURI(nsCStringContainer(TAVLORA_IMAGES_PAGE_URL), nullptr, nullptr,
+                           uri.Receive())))
+    return 0;
+  ComPtr<nsIChannel> channel;
+  if (NS_FAILED(io->NewChannelFromURI(uri.Get(), channel.Receive()))) return 0;
+  ComPtr<nsIInputStream> answer;
+  if (NS_FAILED(channel->Open(answer.Receive()))) return 0;
+  ComPtr<nsIHttpChannel> http;
+  PRUint32 status = 0;
+  if (NS_SUCCEEDED(http.QueryFrom(channel.Get()))) http->GetResponseStatus(&status);
+  return status;
+}
 
 void PrintSettings(nsIToolbarService* aToolbar) {
   struct LongAttribute {
@@ -93,6 +121,10 @@ int RunStatusCommand(const std::vector<std::string>&) {
   for (const CategoryManager::Entry& entry : Host::categories()->Entries("xpcom-startup"))
     std::printf("  %s = %s\n", entry.name.c_str(), entry.value.c_str());
   std::printf("history:\n  %-13s %u\n", "entries", CountHistoryEntries());
+  PRUint32 status = ServiceStatus();
+  std::printf("service:\n  %-13s %s\n", Cli().service.c_str(),
+              status ? ("answers (HTTP " + std::to_string(status) + ")").c_str()
+                     : "does not answer");
 
   ComPtr<nsIToolbarService> toolbar;
   nsresult rv = Host::components()->GetServiceByContractID(
