@@ -2,6 +2,9 @@
 // would, runs one command through the module's scriptable interfaces, quits.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -42,6 +45,9 @@ bool RouteThroughService(const std::string& aHostPort) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Lines end with a line feed alone, as on the Unix side that reads them.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   HostOptions options;
   std::wstring module = Host::ExecutableDir() + L"\\tavlora.dll";
   std::vector<std::string> arguments;
