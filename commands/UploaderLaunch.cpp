@@ -1,0 +1,106 @@
+#include "commands/UploaderLaunch.h"
+
+#include <new>
+
+#include "formats/SafeArray.h"
+#include "idl/nsIFileUploader.h"
+#include "platform/ComPtr.h"
+#include "shell/ResizeLabels.h"
+#include "shell/TavloraCom.h"
+
+namespace {
+
+const char kUploaderContractID[] = "@TavloraCorp/nsFileUploader;1";
+
+VARIANT_BOOL ToVariantBool(bool aValue) { return aValue ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// Calls the run method; the VARIANTs are passed by value and stay ours.
+nsresult CallRun(nsIFileUploader* aUploader, CUploaderRun aRun, const CUploaderArguments& aArgs) {
+  const VARIANT_BOOL isPublic = ToVariantBool(aArgs.isPublic);
+  switch (aRun) {
+    case CUploaderRun::kUploadFiles:
+      return aUploader->UploadFiles(aArgs.items.Get(), aArgs.resize.Get(), isPublic,
+                                    aArgs.tags.Get(), aArgs.last.Get());
+    case CUploaderRun::kTransloadUrls:
+      return aUploader->TransloadUrls(aArgs.items.Get(), aArgs.resize.Get(), isPublic,
+                                      aArgs.tags.Get(), aArgs.last.Get());
+    case CUploaderRun::kCreateSlideshow:
+      return aUploader->CreateSlideshow(aArgs.items.Get(), aArgs.resize.Get(), isPublic,
+                                        aArgs.tags.Get(), aArgs.last.Get(),
+                                        aArgs.background.Get());
+    case CUploaderRun::kPostToBlog:
+      return aUploader->PostToBlog(aArgs.items.Get(), aArgs.resize.Get(), isPublic,
+                                   aArgs.tags.Get(), aArgs.last.Get());
+    case CUploaderRun::kUploadTaggedFiles: {
+      CScopedVariant publicFlag = BoolVariant(aArgs.isPublic);
+      return aUploader->UploadTaggedFiles(aArgs.items.Get(), aArgs.tags.Get(), publicFlag.Get(),
+                                          aArgs.resize.Get(), aArgs.last.Get());
+    }
+  }
+  return NS_ERROR_ILLEGAL_VALUE;
+}
+
+}  // namespace
+
+CScopedVariant BstrArrayVariant(const PRUnichar* const* aItems, PRUint32 aCount) {
+  CSafeArray array(SafeArrayCreateVector(VT_BSTR, 0, aItems ? aCount : 0));
+  if (!array) throw std::bad_alloc();
+  if (aItems && aCount) {
+    CSafeArrayData data(array.Get());
+    if (FAILED(data.result())) throw std::bad_alloc();
+    BSTR* elements = static_cast<BSTR*>(data.data());
+    for (PRUint32 i = 0; i < aCount; ++i) {
+      if (!aItems[i]) continue;  // the element stays a null BSTR
+      elements[i] = SysAllocString(aItems[i]);
+      if (!elements[i]) throw std::bad_alloc();  // the array frees those made so far
+    }
+  }
+  CScopedVariant value;
+  VARIANT* out = value.Receive();
+  V_VT(out) = VT_ARRAY | VT_BSTR;
+  V_ARRAY(out) = array.Take();  // the VARIANT adopts the array
+  return value;
+}
+
+CScopedVariant BstrArrayVariant(const std::vector<std::wstring>& aItems) {
+  std::vector<const PRUnichar*> items;
+  items.reserve(aItems.size());
+  for (const std::wstring& item : aItems) items.push_back(item.c_str());
+  return BstrArrayVariant(items.data(), static_cast<PRUint32>(items.size()));
+}
+
+CScopedVariant BoolVariant(bool aValue) {
+  CScopedVariant value;
+  VARIANT* out = value.Receive();
+  V_VT(out) = VT_BOOL;
+  V_BOOL(out) = ToVariantBool(aValue);
+  return value;
+}
+
+CScopedVariant ResizeLabelVariant(bool aResizeEnabled, PRInt32 aResize) {
+  if (!aResizeEnabled) return CScopedVariant();
+  return CScopedVariant::FromText(ResizeLabelW(ResizeLabelEntry(aResize)));
+}
+
+CUploaderArguments ArgumentsFromSettings(const TavloraCom& aService) {
+  CUploaderArguments args;
+  args.resize = ResizeLabelVariant(aService.isResizeEnabled(), aService.resize());
+  args.isPublic = aService.publicStatus();
+  args.last = BoolVariant(aService.sizeOnThumb());
+  return args;
+}
+
+nsresult LaunchUploader(nsIComponentManager* aManager, CUploaderRun aRun, nsISupports* aTarget,
+                        nsISupports* aCallback, CUploaderArguments aArguments) {
+  if (!aManager) return NS_ERROR_FAILURE;
+  ComPtr<nsIFileUploader> uploader;
+  nsresult rv = aManager->CreateInstanceByContractID(kUploaderContractID, nullptr,
+                                                     nsIFileUploader::GetIID(),
+                                                     uploader.ReceiveVoid());
+  if (NS_FAILED(rv)) return rv;
+  if (!uploader) return NS_ERROR_FAILURE;
+  uploader->SetTarget(aTarget);
+  if (aCallback) uploader->SetCallback(aCallback);
+  return CallRun(uploader.Get(), aRun, aArguments);
+  // aArguments' VARIANTs are cleared and the uploader released on return.
+}

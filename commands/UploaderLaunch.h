@@ -1,0 +1,73 @@
+// Starting an upload run, the way every upload command of the toolbar
+// service does it: a fresh uploader made through the component manager,
+// pointed at a target (and optionally a history callback), one run method
+// called with the OLE VARIANT arguments, then the VARIANTs cleared and the
+// command's reference to the uploader released. The uploader carries the
+// run on by itself (its quit registration keeps it alive).
+//
+// Typical use:
+//   CUploaderArguments args = ArgumentsFromSettings(*this);   // resize, public, size bar
+//   args.items = BstrArrayVariant(paths);
+//   return LaunchUploader(componentManager(), CUploaderRun::kUploadFiles,
+//                         static_cast<nsIToolbarService*>(this), nullptr, std::move(args));
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/nsIComponentManager.h"
+#include "platform/nscore.h"
+#include "uploader/ScopedVariant.h"
+
+class TavloraCom;
+
+// The run method of nsIFileUploader to call.
+enum class CUploaderRun {
+  kUploadFiles,        // uploadFiles (items, resize, isPublic, tags, removeSizeBar)
+  kTransloadUrls,      // transloadUrls (same arguments)
+  kCreateSlideshow,    // createSlideshow (items, resize, isPublic, tags, effect, background)
+  kPostToBlog,         // postToBlog (same arguments as uploadFiles)
+  kUploadTaggedFiles,  // uploadTaggedFiles (items, tags, isPublic as a VT_BOOL VARIANT,
+                       //                    resize, removeSizeBar)
+};
+
+// The arguments of one run; every VARIANT starts empty (VT_EMPTY) and is
+// cleared when the struct is destroyed.
+struct CUploaderArguments {
+  CScopedVariant items;   // VT_BSTR or VT_ARRAY | VT_BSTR
+  CScopedVariant resize;  // VT_BSTR label, or empty
+  bool isPublic = true;   // passed as VARIANT_BOOL (-1 / 0); a VT_BOOL VARIANT for tagged runs
+  CScopedVariant tags;    // VT_BSTR, VT_ARRAY | VT_BSTR, or empty
+  // removeSizeBar (VT_BOOL or empty); for kCreateSlideshow the effect text.
+  CScopedVariant last;
+  // kCreateSlideshow only: the background text.
+  CScopedVariant background;
+};
+
+// A VT_ARRAY | VT_BSTR VARIANT of a one-dimensional array, lower bound 0,
+// one element per item in order; a null item gives a null element (a null
+// aItems with aCount 0 gives an empty array). Raises std::bad_alloc when the
+// array or a string cannot be made.
+CScopedVariant BstrArrayVariant(const PRUnichar* const* aItems, PRUint32 aCount);
+CScopedVariant BstrArrayVariant(const std::vector<std::wstring>& aItems);
+// A VT_BOOL VARIANT (VARIANT_TRUE / VARIANT_FALSE).
+CScopedVariant BoolVariant(bool aValue);
+// The resize option of the cached settings: when aResizeEnabled, a VT_BSTR
+// with the label of ResizeLabelEntry(aResize) (entry aResize - 1 for 1 to 9,
+// else entry 2); otherwise an empty VARIANT.
+CScopedVariant ResizeLabelVariant(bool aResizeEnabled, PRInt32 aResize);
+
+// resize, isPublic and last (removeSizeBar) from the toolbar service's cached
+// settings (resize switch and value, publicStatus, sizeOnThumb as VT_BOOL);
+// items and tags stay empty.
+CUploaderArguments ArgumentsFromSettings(const TavloraCom& aService);
+
+// Creates "@TavloraCorp/nsFileUploader;1" through aManager, sets its target
+// to aTarget (as given) and, when aCallback is not null, its callback to
+// aCallback, and calls the run method aRun once with aArguments. The
+// arguments are cleared and the uploader released before returning.
+// Returns NS_ERROR_FAILURE without a manager or when creation succeeds with
+// no instance, the creation failure code unchanged, or else the result of
+// the run method. Never throws.
+nsresult LaunchUploader(nsIComponentManager* aManager, CUploaderRun aRun, nsISupports* aTarget,
+                        nsISupports* aCallback, CUploaderArguments aArguments);

@@ -1,0 +1,138 @@
+// The wait for a dropped file that is still empty: a 200 ms repeating timer
+// uploads the file alone once it has content, and gives up silently after
+// about 2.4 s.
+#include <gtest/gtest.h>
+
+#include "host/runtime/MessageLoop.h"
+#include "tests/commands_page/PageCommandsFixture.h"
+
+namespace {
+
+struct DialogSearch {
+  DWORD process;
+  bool found;
+};
+
+BOOL CALLBACK FindShownDialog(HWND aWindow, LPARAM aParam) {
+  auto* search = reinterpret_cast<DialogSearch*>(aParam);
+  DWORD process = 0;
+  GetWindowThreadProcessId(aWindow, &process);
+  wchar_t name[16] = L"";
+  GetClassNameW(aWindow, name, 16);
+  if (process == search->process && IsWindowVisible(aWindow) && std::wstring(name) == L"#32770") {
+    search->found = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Whether a dialog or message box of this process is shown.
+bool AnyDialogShown() {
+  DialogSearch search{GetCurrentProcessId(), false};
+  EnumWindows(FindShownDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+class DropWaitTest : public PageCommandsTest {
+ protected:
+  nsresult Drop(const std::vector<std::wstring>& aPaths) {
+    std::vector<const PRUnichar*> files;
+    for (const std::wstring& path : aPaths) files.push_back(path.c_str());
+    return Toolbar()->UploadDroppedFiles(files.data(), static_cast<PRUint32>(files.size()));
+  }
+  // The sent file names of the uploads so far.
+  std::vector<std::string> UploadedNames() const {
+    std::vector<std::string> names;
+    for (const std::string& line : UploadLog()) names.push_back(LogFileName(line));
+    return names;
+  }
+  // Pumps until an uploader runs; the milliseconds it took, or -1.
+  long WaitForUploadStart(DWORD aTimeoutMs) {
+    DWORD start = GetTickCount();
+    if (!MessageLoop::RunUntil([this] { return RunningUploaders() > 0; }, aTimeoutMs)) return -1;
+    return static_cast<long>(GetTickCount() - start);
+  }
+};
+
+TEST_F(DropWaitTest, FileThatFillsIsUploadedAloneAtTheNextTick) {
+  std::wstring pending = MakeEmptyFile(L"pending.png");
+  std::wstring ready = MakeImage(L"ready.png");
+  ASSERT_EQ(NS_OK, Drop({pending, ready}));
+  EXPECT_EQ(0u, RunningUploaders()) << "an empty first file is waited for";
+  Pump(500);
+  EXPECT_EQ(0u, RunningUploaders());
+  EXPECT_TRUE(UploadLog().empty());
+
+  FillWithImage(pending);
+  long after = WaitForUploadStart(1500);
+  ASSERT_GE(after, 0) << "the filled file was never uploaded";
+  EXPECT_LE(after, 600) << "the next 200 ms tick starts the upload";
+  ASSERT_TRUE(WaitForRunsToEnd());
+  ASSERT_TRUE(mScripts.WaitForLoads(10000));
+  // Only the first file of the drop, once; a one-image run opens its done page.
+  EXPECT_EQ((std::vector<std::string>{"pending.png"}), UploadedNames());
+  ASSERT_EQ(1u, mScripts.windows().size());
+  ASSERT_EQ(1u, mScripts.windows()[0].navigation->loads().size());
+  EXPECT_EQ(0u, mScripts.windows()[0].navigation->loads()[0].url.find(
+                    L"http://www.tavlora.test/done.php?id="));
+  EXPECT_EQ(1u, RegistryHistoryEntries());
+}
+
+TEST_F(DropWaitTest, FileThatStaysEmptyIsGivenUpSilently) {
+  std::wstring never = MakeEmptyFile(L"never.png");
+  ASSERT_EQ(NS_OK, Drop({never}));
+  // Twelve ticks of 200 ms: the wait is over before 3 s have passed.
+  Pump(3000);
+  FillWithImage(never);
+  Pump(800);
+  EXPECT_EQ(0u, RunningUploaders());
+  EXPECT_TRUE(UploadLog().empty()) << UploadLog()[0];
+  EXPECT_FALSE(AnyDialogShown()) << "giving up shows no message";
+  EXPECT_TRUE(mScripts.windows().empty());
+
+  // The given-up wait left the tick counter at 0: a new wait runs its full
+  // time and still sees a file filled 1.6 s after its drop.
+  std::wstring late = MakeEmptyFile(L"late.png");
+  ASSERT_EQ(NS_OK, Drop({late}));
+  Pump(1600);
+  EXPECT_EQ(0u, RunningUploaders());
+  FillWithImage(late);
+  ASSERT_GE(WaitForUploadStart(1500), 0) << "the second wait ended early";
+  ASSERT_TRUE(WaitForRunsToEnd());
+  EXPECT_EQ((std::vector<std::string>{"late.png"}), UploadedNames());
+  ASSERT_TRUE(mScripts.WaitForLoads(10000));
+}
+
+TEST_F(DropWaitTest, NewDropsWhileAWaitRuns) {
+  // A drop with content goes up at once and leaves the running wait alone.
+  std::wstring slow = MakeEmptyFile(L"slow.png");
+  ASSERT_EQ(NS_OK, Drop({slow}));
+  Pump(300);
+  ASSERT_EQ(NS_OK, Drop({MakeImage(L"quick.png")}));
+  EXPECT_EQ(1u, RunningUploaders()) << "the drop with content started at once";
+  ASSERT_TRUE(WaitForRunsToEnd());
+  FillWithImage(slow);
+  ASSERT_GE(WaitForUploadStart(1500), 0) << "the first wait was lost";
+  ASSERT_TRUE(WaitForRunsToEnd());
+  Pump(600);
+  EXPECT_EQ((std::vector<std::string>{"quick.png", "slow.png"}), UploadedNames());
+
+  // A drop whose first file is empty takes over: the earlier file is no
+  // longer watched, and the new one is uploaded once, not by two timers.
+  std::wstring dropped = MakeEmptyFile(L"dropped.png");
+  std::wstring taking = MakeEmptyFile(L"taking.png");
+  ASSERT_EQ(NS_OK, Drop({dropped}));
+  Pump(300);
+  ASSERT_EQ(NS_OK, Drop({taking}));
+  Pump(300);
+  FillWithImage(dropped);
+  FillWithImage(taking);
+  ASSERT_GE(WaitForUploadStart(1500), 0);
+  ASSERT_TRUE(WaitForRunsToEnd());
+  Pump(1000);
+  ASSERT_TRUE(WaitForRunsToEnd());
+  EXPECT_EQ((std::vector<std::string>{"quick.png", "slow.png", "taking.png"}), UploadedNames());
+  ASSERT_TRUE(mScripts.WaitForLoads(10000));
+}
+
+}  // namespace
