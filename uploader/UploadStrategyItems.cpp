@@ -79,7 +79,7 @@ void CUploadStrategy::SetResize(const VARIANT& aResize) {
 }
 
 void CUploadStrategy::SetResizeSpec(const std::string& aChoice) {
-  // The spec field holds at most 127 characters: longer texts are cut first.
+  // The resize text holds at most 127 characters: longer texts are cut first.
   std::string spec = aChoice.substr(0, kMaxResizeSpecLength);
   const std::size_t note = MbFind(spec, std::string(" ("));
   if (note != std::string::npos) spec.resize(note);
