@@ -35,11 +35,22 @@ check "upload prints two HTML links" test "$(grep -c '^<a href="http://www.tavlo
 check "upload prints the history size" grep -qx 'history 2' <<<"$out"
 check "upload shows its progress" grep -q '^tavlora: item 2 of 2$' "$work/upload.err"
 
+# --- status: the module as the host registered it ------------------------------
+out=$(tav status)
+check "status lists the three components" \
+  bash -c 'grep -q "TavloraCom .*{9d1f6f27-a78b-492f-8f75-b37f00880152} @TavloraCorp/TavloraCom;1" <<<"$1" &&
+           grep -q "nsFileUploader .*{b545fb1a-2ebc-4872-984a-80181e93068d} @TavloraCorp/nsFileUploader;1" <<<"$1" &&
+           grep -q "nsWebNavRequestor .*{85dc53e2-bc40-4683-8b02-f4692e71f1aa} @TavloraCorp/nsWebNavRequestor;1" <<<"$1"' _ "$out"
+check "status names the start-up entry" grep -q "TavloraCom = @TavloraCorp/TavloraCom;1" <<<"$out"
+check "status sees the embedded service" grep -q "answers (HTTP 200)" <<<"$out"
+check "status counts the history" grep -q "entries *2" <<<"$out"
+
 # --- history, kept by the profile for the next run ---------------------------
 out=$(tav history)
 check "history lists both uploads oldest first" \
   bash -c '[ "$(cut -f2 <<<"$1" | sed -n 1p)" = name=sample.png ] && [ "$(cut -f2 <<<"$1" | sed -n 2p)" = name=landscape.jpg ]' _ "$out"
 check "a picture that fits has no thumbnail" grep -q $'thumb_link=(absent)' <<<"$(sed -n 1p <<<"$out")"
+check "--json upload parses" python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert d["links"]==[] and d["skipped"]==["/nonexistent.png"]' "$(tav --json upload /nonexistent.png 2>/dev/null)"
 json=$(tav --json history)
 check "--json history parses" python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert len(d["history"])==2 and d["history"][0]["thumb_link"] is None' "$json"
 
