@@ -32,11 +32,3 @@ const CliCommand* FindCliCommand(const std::string& aName) {
   return nullptr;
 }
 
-std::string WideToUtf8(const std::wstring& aText) {
-  int length = WideCharToMultiByte(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()),
-                                   nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()), &out[0],
-                      length, nullptr, nullptr);
-  return out;
-}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/runtime/Utf8.h"
+
 struct CliCommand {
   const char* name;
   const char* summary;
@@ -16,4 +18,3 @@ extern const CliCommand kCliCommands[];
 
 const CliCommand* FindCliCommand(const std::string& aName);
 
-std::string WideToUtf8(const std::wstring& aText);

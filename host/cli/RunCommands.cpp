@@ -38,14 +38,6 @@ ComPtr<nsIToolbarService> ToolbarService() {
   return toolbar;
 }
 
-std::wstring Utf8ToWide(const std::string& aText) {
-  int length =
-      MultiByteToWideChar(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()), &out[0], length);
-  return out;
-}
-
 // The files as absolute Windows paths; missing ones are reported and left out.
 std::vector<std::wstring> ExistingFiles(const std::vector<std::string>& aArguments,
                                         std::vector<std::string>& aSkipped) {

@@ -9,6 +9,7 @@
 #include "host/runtime/Enumerators.h"
 #include "host/runtime/LocalFile.h"
 #include "host/runtime/TextFile.h"
+#include "host/runtime/Utf8.h"
 #include "platform/nsIFactory.h"
 #include "platform/nsIFile.h"
 #include "platform/nsMemory.h"
@@ -27,24 +28,6 @@ std::wstring PathOf(nsIFile* aFile) {
   nsStringContainer path;
   aFile->GetPath(path);
   return path.Str();
-}
-
-std::string Narrow(const std::wstring& aText) {
-  int length = WideCharToMultiByte(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()),
-                                   nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()), &out[0],
-                      length, nullptr, nullptr);
-  return out;
-}
-
-std::wstring Widen(const std::string& aText) {
-  int length =
-      MultiByteToWideChar(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, aText.c_str(), static_cast<int>(aText.size()), &out[0],
-                      length);
-  return out;
 }
 
 std::string CidKey(const nsCID& aClass) {
@@ -91,13 +74,13 @@ void ComponentManager::LoadRegistry() {
     std::string field;
     while (std::getline(parts, field, '\t')) fields.push_back(field);
     if (fields.size() == 2 && fields[0] == "module") {
-      mModules.push_back(Widen(fields[1]));
+      mModules.push_back(Utf8ToWide(fields[1]));
     } else if (fields.size() == 5 && fields[0] == "component") {
       Registration registration;
       if (!registration.component.cid.Parse(fields[1].c_str())) continue;
       registration.component.name = fields[2];
       registration.component.contractID = fields[3];
-      registration.component.location = Widen(fields[4]);
+      registration.component.location = Utf8ToWide(fields[4]);
       mRegistrations.push_back(std::move(registration));
     }
   }
@@ -106,12 +89,12 @@ void ComponentManager::LoadRegistry() {
 void ComponentManager::SaveRegistry() const {
   if (mProfileDir.empty()) return;
   std::string text;
-  for (const std::wstring& module : mModules) text += "module\t" + Narrow(module) + "\n";
+  for (const std::wstring& module : mModules) text += "module\t" + WideToUtf8(module) + "\n";
   for (const Registration& registration : mRegistrations) {
     const Component& c = registration.component;
     if (c.location.empty()) continue;  // factory objects live only in this process
     text += "component\t" + CidKey(c.cid) + "\t" + c.name + "\t" + c.contractID + "\t" +
-            Narrow(c.location) + "\n";
+            WideToUtf8(c.location) + "\n";
   }
   TextFile::Write(mProfileDir + L"\\compreg.dat", text);
 }
@@ -185,7 +168,7 @@ NS_IMETHODIMP ComponentManager::AutoRegister(nsIFile* aSpec) {
   nsresult rv = LoadModule(path, module.Receive());
   if (NS_FAILED(rv)) return rv;
   if (!IsModuleRegistered(path)) mModules.push_back(path);
-  std::string location = Narrow(path);
+  std::string location = WideToUtf8(path);
   rv = module->RegisterSelf(this, aSpec, location.c_str(), kNativeLoader);
   SaveRegistry();
   return rv;
@@ -197,7 +180,7 @@ NS_IMETHODIMP ComponentManager::AutoUnregister(nsIFile* aSpec) {
   ComPtr<nsIModule> module;
   nsresult rv = LoadModule(path, module.Receive());
   if (NS_FAILED(rv)) return rv;
-  std::string location = Narrow(path);
+  std::string location = WideToUtf8(path);
   rv = module->UnregisterSelf(this, aSpec, location.c_str());
   std::wstring key = Lower(path);
   mModules.erase(std::remove_if(mModules.begin(), mModules.end(),

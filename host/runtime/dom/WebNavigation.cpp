@@ -4,6 +4,7 @@
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/StringInputStream.h"
+#include "host/runtime/Utf8.h"
 #include "host/runtime/dom/HeaderBlock.h"
 #include "host/runtime/dom/PageFetchListener.h"
 #include "host/runtime/dom/ReadStream.h"
@@ -14,17 +15,6 @@
 #include "platform/nsIUploadChannel.h"
 
 namespace {
-
-std::string Utf8(const std::wstring& aText) {
-  if (aText.empty()) return std::string();
-  int size = WideCharToMultiByte(CP_UTF8, 0, aText.data(), static_cast<int>(aText.size()),
-                                 nullptr, 0, nullptr, nullptr);
-  std::string result(size > 0 ? size : 0, '\0');
-  if (size > 0)
-    WideCharToMultiByte(CP_UTF8, 0, aText.data(), static_cast<int>(aText.size()),
-                        &result[0], size, nullptr, nullptr);
-  return result;
-}
 
 // Header lines the channel derives from the body it is given.
 bool IsBodyHeader(const std::string& aName) {
@@ -72,7 +62,7 @@ nsresult WebNavigation::StartFetch(size_t aIndex) {
   if (NS_FAILED(rv)) return fail(rv);
 
   ComPtr<nsIURI> uri;
-  rv = io->NewURI(nsCStringContainer(Utf8(load.url)), nullptr, nullptr, uri.Receive());
+  rv = io->NewURI(nsCStringContainer(WideToUtf8(load.url)), nullptr, nullptr, uri.Receive());
   if (NS_FAILED(rv)) return fail(rv);
   ComPtr<nsIChannel> channel;
   rv = io->NewChannelFromURI(uri.Get(), channel.Receive());
@@ -120,7 +110,7 @@ void WebNavigation::FinishLoad(size_t aIndex, nsresult aStatus, PRUint32 aHttpSt
   // The page is shown: the window's location changes, as in a browser. A
   // load that brought no answer leaves the location as it was.
   if (NS_SUCCEEDED(aStatus) && Host::documentLoader()) {
-    std::string spec = Utf8(load.url);
+    std::string spec = WideToUtf8(load.url);
     Host::documentLoader()->NotifyLocationChange(spec.c_str());
   }
 }
