@@ -1,9 +1,9 @@
 #include "shell/TavloraCom.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "ServiceConfig.h"
+#include "formats/AnsiText.h"
 #include "module/ModuleResources.h"
 #include "platform/glue.h"
 #include "platform/nsIURI.h"
@@ -21,16 +21,6 @@ const char kQuitGrantedTopic[] = "quit-application-granted";
 
 bool Contains(const char* aText, const char* aPart) { return std::strstr(aText, aPart) != nullptr; }
 
-bool StartsWithNoCase(const std::string& aText, const char* aPrefix) {
-  size_t length = std::strlen(aPrefix);
-  if (aText.size() < length) return false;
-  for (size_t i = 0; i < length; ++i) {
-    if (std::tolower(static_cast<unsigned char>(aText[i])) !=
-        std::tolower(static_cast<unsigned char>(aPrefix[i])))
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
