@@ -50,12 +50,11 @@ class CFourthFailsStrategy : public CFileUploadStrategy {
 class StrategyRunTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    sService = new StandInService();
+    sService = std::make_unique<StandInService>();
     if (!sService->Start()) sStartError = sService->error();
   }
   static void TearDownTestSuite() {
-    delete sService;
-    sService = nullptr;
+    sService.reset();
   }
   void SetUp() override {
     ASSERT_TRUE(sStartError.empty()) << sStartError;
@@ -133,7 +132,7 @@ class StrategyRunTest : public ::testing::Test {
   }
   bool ProgressVisible() const { return IsWindowVisible(mOwner->progress().GetHwnd()) != FALSE; }
 
-  static StandInService* sService;
+  static std::unique_ptr<StandInService> sService;
   static std::string sStartError;
   TestHost mHost;
   TempFolder mFolder;
@@ -142,7 +141,7 @@ class StrategyRunTest : public ::testing::Test {
   std::unique_ptr<CTestUploader> mOwner;
 };
 
-StandInService* StrategyRunTest::sService = nullptr;
+std::unique_ptr<StandInService> StrategyRunTest::sService;
 std::string StrategyRunTest::sStartError;
 
 TEST_F(StrategyRunTest, EachFileIsPostedWithItsFieldsInOrder) {
