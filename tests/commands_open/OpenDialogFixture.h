@@ -1,24 +1,14 @@
-// The fixture of the Upload command tests: the real DLL in the reference
-// host, the toolbar service got by contract ID as the toolbar's scripts get
-// it, the stand-in service as the proxy of every request, the scripts
-// stand-in answering the module's windows, real image files, and a driver
-// that works the Open dialog from a thread of its own while the command's
-// modal loop runs.
+// The fixture of the Upload command tests: the shared end-to-end fixture,
+// and a driver that works the Open dialog from a thread of its own while the
+// command's modal loop runs.
 #pragma once
 
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "host/runtime/ToolbarScripts.h"
-#include "idl/nsIToolbarService.h"
-#include "platform/ComPtr.h"
-#include "tests/support/StandInService.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/EndToEndTest.h"
 
 // The Open dialog's caption: string 118 of the module.
 extern const wchar_t kUploadDialogCaption[];
@@ -59,37 +49,6 @@ void SelectSize(HWND aDialog, int aIndex);
 // False when the dialog did not reach the folder.
 bool ChooseFiles(HWND aDialog, const std::wstring& aFolder, const std::vector<std::wstring>& aNames);
 
-class OpenCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  ComPtr<nsIToolbarService> Toolbar();
-  // A small real PNG image in the test folder.
-  std::wstring MakeImage(const std::wstring& aName);
-
-  // Uploaders running now (each holds a quit registration during its run).
-  size_t RunningUploaders() const;
-  // Pumps the message loop until no uploader of this test runs any more.
-  bool WaitForRunsToEnd(DWORD aTimeoutMs = 15000);
-  // Pumps the message loop for aMs.
-  static void Pump(DWORD aMs);
-
-  // The service's log lines of uploads (POST of the main host's "/").
-  std::vector<std::string> UploadLog() const;
-  // The value of field aName in a log line, or nothing.
-  static std::optional<std::string> LogField(const std::string& aLine, const std::string& aName);
-  // The sent file name of a log line (its "file:fileupload=" part).
-  static std::string LogFileName(const std::string& aLine);
-
-  StandInService mService;
-  TestHost mHost;
-  ToolbarScripts mScripts;
-  TempFolder mFiles;
-  size_t mBaseQuitObservers = 0;
-};
-
-// Narrow copy of ASCII-only text, for assertion messages.
-std::string Narrow(const std::wstring& aText);
-// Occurrences of aPart in aText.
-size_t Count(const std::string& aText, const std::string& aPart);
+// The shared end-to-end fixture; the driver functions above work its Open
+// dialogs.
+class OpenCommandTest : public EndToEndTest {};

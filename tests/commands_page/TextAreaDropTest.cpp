@@ -39,25 +39,14 @@ class RecordingTextArea final : public HostObject<nsIDOMHTMLTextAreaElement> {
 };
 
 // An element that claims the text area interface but gives no object.
-class HollowElement final : public nsISupports {
+class HollowElement final : public HostObject<nsISupports> {
  public:
   NS_IMETHOD QueryInterface(const nsIID& aIID, void** aResult) override {
+    if (!aIID.Equals(nsIDOMHTMLTextAreaElement::GetIID()))
+      return HostObject::QueryInterface(aIID, aResult);
     *aResult = nullptr;
-    if (aIID.Equals(nsIDOMHTMLTextAreaElement::GetIID())) return NS_OK;
-    if (!aIID.Equals(nsISupports::GetIID())) return NS_NOINTERFACE;
-    *aResult = this;
-    AddRef();
     return NS_OK;
   }
-  NS_IMETHOD_(PRUint32) AddRef() override { return ++mRefCount; }
-  NS_IMETHOD_(PRUint32) Release() override {
-    if (--mRefCount) return mRefCount;
-    delete this;
-    return 0;
-  }
-
- private:
-  PRUint32 mRefCount = 0;
 };
 
 std::vector<std::wstring> Lines(const std::wstring& aText) {
@@ -68,8 +57,6 @@ std::vector<std::wstring> Lines(const std::wstring& aText) {
   if (start < aText.size()) lines.push_back(aText.substr(start));
   return lines;
 }
-
-const wchar_t kProgressCaption[] = L"Tavlora\u00AE - Image Hosting";
 
 TEST_F(PageCommandsTest, TextAreaDropFeedsTheHistoryThenPastesEachLink) {
   ComPtr<HtmlDocument> page = MakePage(1, L"http://forum.test/post");

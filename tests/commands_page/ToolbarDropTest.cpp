@@ -9,13 +9,6 @@
 
 namespace {
 
-size_t Count(const std::string& aText, const std::string& aPart) {
-  size_t count = 0;
-  for (size_t at = 0; (at = aText.find(aPart, at)) != std::string::npos; at += aPart.size())
-    ++count;
-  return count;
-}
-
 TEST_F(PageCommandsTest, ToolbarDropOpensThePageThatFitsTheRun) {
   struct Case {
     const char* name;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/runtime/Host.h"
-#include "host/runtime/MessageLoop.h"
+#include "host/runtime/HostObject.h"
 #include "idl/nsIUploadHistorySink.h"
 #include "platform/Services.h"
 #include "tests/e2e/E2eHarness.h"
@@ -15,24 +15,10 @@ namespace {
 
 // A history sink that forwards to the toolbar service and notes what the
 // text area held at each entry, to show the history hears first.
-class RecordingSink final : public nsIUploadHistorySink {
+class RecordingSink final : public HostObject<nsIUploadHistorySink> {
  public:
   RecordingSink(nsIUploadHistorySink* aTarget, HtmlTextAreaElement* aTextArea)
       : mTarget(aTarget), mTextArea(aTextArea) {}
-  NS_IMETHOD QueryInterface(const nsIID& aIID, void** aResult) override {
-    *aResult = nullptr;
-    if (!aIID.Equals(nsIUploadHistorySink::GetIID()) && !aIID.Equals(nsISupports::GetIID()))
-      return NS_NOINTERFACE;
-    *aResult = this;
-    AddRef();
-    return NS_OK;
-  }
-  NS_IMETHOD_(PRUint32) AddRef() override { return ++mRefCount; }
-  NS_IMETHOD_(PRUint32) Release() override {
-    if (--mRefCount) return mRefCount;
-    delete this;
-    return 0;
-  }
   NS_IMETHOD AddHistoryEntry(CImageInfo* aRecord) override {
     textAtEntry.push_back(mTextArea->value());
     return mTarget->AddHistoryEntry(aRecord);
@@ -42,7 +28,6 @@ class RecordingSink final : public nsIUploadHistorySink {
  private:
   ComPtr<nsIUploadHistorySink> mTarget;
   HtmlTextAreaElement* mTextArea;
-  PRUint32 mRefCount = 0;
 };
 
 // References an object has now, as its AddRef tells.
@@ -62,21 +47,6 @@ std::vector<std::wstring> Links(const std::wstring& aText) {
   return lines;
 }
 
-size_t HistoryValues() {
-  HKEY key = nullptr;
-  size_t count = 0;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar\\History", 0, KEY_READ,
-                    &key) != ERROR_SUCCESS)
-    return 0;
-  for (;; ++count) {
-    std::wstring name = L"history(" + std::to_wstring(count) + L").image_link";
-    if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-      break;
-  }
-  RegCloseKey(key);
-  return count;
-}
-
 }  // namespace
 
 TEST_F(E2eTest, TextAreaRunFeedsTheHistoryFirstThenPastesEachLink) {
@@ -94,7 +64,7 @@ TEST_F(E2eTest, TextAreaRunFeedsTheHistoryFirstThenPastesEachLink) {
     ASSERT_EQ(NS_OK, uploader->SetCallback(sink.Get()));
     ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"one.png"), MakeImage(L"two.png")}));
   }
-  ASSERT_TRUE(WaitForRunEnd());
+  ASSERT_TRUE(WaitForRunsToEnd());
   Pump(200);
 
   // The history heard of each image before its link reached the page.
@@ -110,7 +80,7 @@ TEST_F(E2eTest, TextAreaRunFeedsTheHistoryFirstThenPastesEachLink) {
   EXPECT_EQ(L'\n', textArea->value().back());
   EXPECT_EQ(1u, mScripts.pasteNotifications());
   EXPECT_TRUE(textArea->HasFocus());
-  EXPECT_EQ(2u, HistoryValues());
+  EXPECT_EQ(2u, RegistryHistoryEntries());
   EXPECT_EQ(2u, UploadLog().size());
 
   // Nothing of the run is left: no progress window, and the uploader has
@@ -148,7 +118,7 @@ TEST_F(E2eTest, ToolbarServiceTargetOpensTheServicePageThatFitsTheRun) {
       ASSERT_EQ(NS_OK, uploader->SetTarget(toolbar.Get()));
       ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), paths));
     }
-    ASSERT_TRUE(WaitForRunEnd());
+    ASSERT_TRUE(WaitForRunsToEnd());
     ASSERT_TRUE(mScripts.WaitForLoads(10000));
     ASSERT_EQ(windowsBefore + 1, mScripts.windows().size());
     const OpenedWindow& window = mScripts.windows().back();
@@ -167,12 +137,7 @@ TEST_F(E2eTest, ToolbarServiceTargetOpensTheServicePageThatFitsTheRun) {
         EXPECT_GE(at, previous);
         previous = at;
       }
-      EXPECT_EQ(static_cast<size_t>(row.images), [&] {
-        size_t count = 0;
-        for (size_t at = 0; (at = load.body.find("name=\"id[]\"", at)) != std::string::npos; ++at)
-          ++count;
-        return count;
-      }());
+      EXPECT_EQ(static_cast<size_t>(row.images), Count(load.body, "name=\"id[]\""));
     }
   }
 }
@@ -186,7 +151,7 @@ TEST_F(E2eTest, OneRunPerUploaderAndItemsOfTheWrongTypeStartNothing) {
     ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"first.png")}));
     EXPECT_EQ(NS_ERROR_FAILURE, UploadFiles(uploader.Get(), {MakeImage(L"second.png")}));
   }
-  ASSERT_TRUE(WaitForRunEnd());
+  ASSERT_TRUE(WaitForRunsToEnd());
   Pump(200);
   EXPECT_NE(std::wstring::npos, textArea->value().find(L"first.png")) << "the first run went on";
   EXPECT_EQ(std::wstring::npos, textArea->value().find(L"second.png"));
@@ -202,7 +167,7 @@ TEST_F(E2eTest, OneRunPerUploaderAndItemsOfTheWrongTypeStartNothing) {
     EXPECT_EQ(NS_OK, uploader->UploadFiles(number, EmptyVariant(), VARIANT_TRUE, EmptyVariant(),
                                            EmptyVariant()));
     EXPECT_EQ(nullptr, dialog_driver::FindDialog(kProgressCaption));
-    EXPECT_EQ(mBaseQuitObservers, QuitObservers()) << "a run that never starts is not kept";
+    EXPECT_EQ(0u, RunningUploaders()) << "a run that never starts is not kept";
   }
   Pump(300);
   EXPECT_EQ(uploads, UploadLog().size());
@@ -216,10 +181,10 @@ TEST_F(E2eTest, ACallbackWithoutTargetSendsResultsNowhere) {
     ASSERT_EQ(NS_OK, uploader->SetCallback(history.Get()));
     ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"alone.png")}));
   }
-  ASSERT_TRUE(WaitForRunEnd());
+  ASSERT_TRUE(WaitForRunsToEnd());
   Pump(200);
   EXPECT_EQ(1u, UploadLog().size()) << "the image is uploaded";
-  EXPECT_EQ(0u, HistoryValues());
+  EXPECT_EQ(0u, RegistryHistoryEntries());
   EXPECT_EQ(0u, mScripts.pasteNotifications());
   EXPECT_TRUE(mScripts.windows().empty());
 }
@@ -288,7 +253,7 @@ TEST_F(E2eTest, FailedExchangesAskToRetrySkipOrStop) {
       ASSERT_EQ(NS_OK, uploader->SetTarget(textArea->AsNode()));
       ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"a.png"), MakeImage(L"b.png")}));
     }
-    ASSERT_TRUE(WaitForRunEnd());
+    ASSERT_TRUE(WaitForRunsToEnd());
     EXPECT_TRUE(answer.Wait());
     Pump(200);
     EXPECT_EQ(row.links, Links(textArea->value()).size());

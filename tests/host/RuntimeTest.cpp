@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/runtime/Host.h"
+#include "host/runtime/HostObject.h"
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/Timer.h"
 #include "platform/ComPtr.h"
@@ -22,33 +23,17 @@
 #include "platform/nsITimer.h"
 #include "platform/nsIURI.h"
 #include "platform/nsIWebProgress.h"
-#include "platform/nsIWebProgressListener.h"
 #include "platform/nsMemory.h"
+#include "tests/support/LocationRecorder.h"
 #include "tests/support/TestHost.h"
 
 namespace {
 
 // Records the topics it hears, prefixed with its name.
-class RecordingObserver final : public nsIObserver, public nsSupportsWeakReference {
+class RecordingObserver final : public HostObject<nsIObserver, nsSupportsWeakReference> {
  public:
   RecordingObserver(std::vector<std::string>& aLog, std::string aName)
       : mLog(aLog), mName(std::move(aName)) {}
-  NS_IMETHOD QueryInterface(const nsIID& aIID, void** aResult) override {
-    *aResult = nullptr;
-    if (aIID.Equals(nsIObserver::GetIID()) || aIID.Equals(nsISupports::GetIID()))
-      *aResult = static_cast<nsIObserver*>(this);
-    else if (aIID.Equals(nsISupportsWeakReference::GetIID()))
-      *aResult = static_cast<nsISupportsWeakReference*>(this);
-    if (!*aResult) return NS_NOINTERFACE;
-    AddRef();
-    return NS_OK;
-  }
-  NS_IMETHOD_(PRUint32) AddRef() override { return ++mRefCount; }
-  NS_IMETHOD_(PRUint32) Release() override {
-    if (--mRefCount) return mRefCount;
-    delete this;
-    return 0;
-  }
   NS_IMETHOD Observe(nsISupports*, const char* aTopic, const PRUnichar*) override {
     mLog.push_back(mName + ":" + aTopic);
     return NS_OK;
@@ -57,7 +42,6 @@ class RecordingObserver final : public nsIObserver, public nsSupportsWeakReferen
  private:
   std::vector<std::string>& mLog;
   std::string mName;
-  PRUint32 mRefCount = 0;
 };
 
 class RuntimeTest : public ::testing::Test {
@@ -174,53 +158,11 @@ TEST_F(RuntimeTest, TimersFireOnTheMessageLoopOnceOrRepeatedly) {
   EXPECT_EQ(3, repeating.ticks);  // cancelled from its own callback
 }
 
-// Records the locations it is told of.
-class LocationListener final : public nsIWebProgressListener {
- public:
-  NS_IMETHOD QueryInterface(const nsIID& aIID, void** aResult) override {
-    *aResult = nullptr;
-    if (!aIID.Equals(nsIWebProgressListener::GetIID()) && !aIID.Equals(nsISupports::GetIID()))
-      return NS_NOINTERFACE;
-    *aResult = this;
-    AddRef();
-    return NS_OK;
-  }
-  NS_IMETHOD_(PRUint32) AddRef() override { return ++mRefCount; }
-  NS_IMETHOD_(PRUint32) Release() override {
-    if (--mRefCount) return mRefCount;
-    delete this;
-    return 0;
-  }
-  NS_IMETHOD OnStateChange(nsIWebProgress*, nsIRequest*, PRUint32, nsresult) override {
-    return NS_ERROR_NOT_IMPLEMENTED;
-  }
-  NS_IMETHOD OnProgressChange(nsIWebProgress*, nsIRequest*, PRInt32, PRInt32, PRInt32,
-                              PRInt32) override {
-    return NS_ERROR_NOT_IMPLEMENTED;
-  }
-  NS_IMETHOD OnLocationChange(nsIWebProgress*, nsIRequest*, nsIURI* aLocation) override {
-    nsCStringContainer spec;
-    if (aLocation) aLocation->GetSpec(spec);
-    locations.push_back(spec.Str());
-    return NS_OK;
-  }
-  NS_IMETHOD OnStatusChange(nsIWebProgress*, nsIRequest*, nsresult, const PRUnichar*) override {
-    return NS_ERROR_NOT_IMPLEMENTED;
-  }
-  NS_IMETHOD OnSecurityChange(nsIWebProgress*, nsIRequest*, PRUint32) override {
-    return NS_ERROR_NOT_IMPLEMENTED;
-  }
-  std::vector<std::string> locations;
-
- private:
-  PRUint32 mRefCount = 0;
-};
-
 TEST_F(RuntimeTest, DocumentLoaderTellsOnlyListenersWhoseMaskAsksForLocations) {
   ComPtr<nsIWebProgress> loader;
   ASSERT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/docloaderservice;1", loader));
-  ComPtr<LocationListener> locations(new LocationListener());
-  ComPtr<LocationListener> states(new LocationListener());
+  ComPtr<LocationRecorder> locations(new LocationRecorder());
+  ComPtr<LocationRecorder> states(new LocationRecorder());
   ASSERT_EQ(NS_OK, loader->AddProgressListener(locations.Get(), nsIWebProgress::NOTIFY_LOCATION));
   ASSERT_EQ(NS_OK, loader->AddProgressListener(states.Get(), nsIWebProgress::NOTIFY_STATE_ALL));
   Host::documentLoader()->NotifyLocationChange("HTTP://Example.test:8080/a/b?c=d");

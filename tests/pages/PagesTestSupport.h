@@ -7,39 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/HostObject.h"
 #include "host/runtime/StringInputStream.h"
 #include "platform/ComPtr.h"
-#include "platform/nsIURI.h"
-#include "platform/nsIWebProgressListener.h"
+#include "tests/support/LocationRecorder.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
-
-// Writes down every location the document loader reports.
-class LocationRecorder final : public HostObject<nsIWebProgressListener> {
- public:
-  NS_IMETHOD OnStateChange(nsIWebProgress*, nsIRequest*, PRUint32, nsresult) override {
-    return NS_ERROR_NOT_IMPLEMENTED;
-  }
-  NS_IMETHOD OnProgressChange(nsIWebProgress*, nsIRequest*, PRInt32, PRInt32, PRInt32,
-                              PRInt32) override {
-    return NS_ERROR_NOT_IMPLEMENTED;
-  }
-  NS_IMETHOD OnLocationChange(nsIWebProgress*, nsIRequest*, nsIURI* aLocation) override {
-    nsCStringContainer spec;
-    if (aLocation) aLocation->GetSpec(spec);
-    locations.push_back(spec.Str());
-    return NS_OK;
-  }
-  NS_IMETHOD OnStatusChange(nsIWebProgress*, nsIRequest*, nsresult, const PRUnichar*) override {
-    return NS_ERROR_NOT_IMPLEMENTED;
-  }
-  NS_IMETHOD OnSecurityChange(nsIWebProgress*, nsIRequest*, PRUint32) override {
-    return NS_ERROR_NOT_IMPLEMENTED;
-  }
-
-  std::vector<std::string> locations;
-};
 
 inline ComPtr<nsIInputStream> StreamOf(const std::string& aBytes) {
   return ComPtr<nsIInputStream>(new StringInputStream(aBytes));

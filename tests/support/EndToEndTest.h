@@ -1,0 +1,90 @@
+// The base of the end-to-end tests: the real DLL in the reference host, the
+// stand-in service as the proxy of every request, the scripts stand-in
+// answering the module's windows, and real image files in a folder of the
+// test's own. Beside it, the small pieces those tests share: VARIANT
+// builders, the toolbar's history in the registry, text helpers.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/runtime/ToolbarScripts.h"
+#include "idl/nsIFileUploader.h"
+#include "idl/nsIToolbarService.h"
+#include "platform/ComPtr.h"
+#include "tests/support/StandInService.h"
+#include "tests/support/TestHost.h"
+
+// The progress window's caption (its registered sign is code page 1252's 0xAE).
+extern const wchar_t kProgressCaption[];
+extern const wchar_t kUploadErrorCaption[];
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs after the registry has been cleared, before the host starts.
+  virtual void BeforeStart() {}
+
+  // The toolbar service and a fresh uploader, got by contract ID as the
+  // toolbar's scripts get them.
+  ComPtr<nsIToolbarService> Toolbar();
+  ComPtr<nsIFileUploader> NewUploader();
+  // A small real PNG image in the test folder.
+  std::wstring MakeImage(const std::wstring& aName);
+
+  // Uploaders running now (each holds a quit registration during its run).
+  size_t RunningUploaders() const;
+  // Pumps the message loop until no uploader of this test runs any more.
+  bool WaitForRunsToEnd(DWORD aTimeoutMs = 15000);
+  // Pumps the message loop for aMs.
+  static void Pump(DWORD aMs);
+
+  // The service's log lines of uploads (POST of the main host's "/").
+  std::vector<std::string> UploadLog() const;
+  // The value of field aName in a log line, or nothing.
+  static std::optional<std::string> LogField(const std::string& aLine, const std::string& aName);
+  // The sent file name of a log line (its "file:fileupload=" part).
+  static std::string LogFileName(const std::string& aLine);
+
+  // Sets a preference of "extensions.tavloratoolbar.".
+  static void SetIntPref(const char* aName, PRInt32 aValue);
+  static void SetCharPref(const char* aName, const char* aValue);
+  // Tells the toolbar service that the user preferences are being read.
+  static void AnnounceUserPrefs();
+
+  StandInService mService;
+  TestHost mHost;
+  ToolbarScripts mScripts;
+  TempFolder mFiles;
+  // Quit registrations of the host and the toolbar before any run.
+  size_t mBaseQuitObservers = 0;
+};
+
+// A VT_ARRAY | VT_BSTR VARIANT of aItems; the caller clears it.
+VARIANT BstrArray(const std::vector<std::wstring>& aItems);
+VARIANT EmptyVariant();
+VARIANT BoolVariant(bool aValue);
+
+// Writes aSize bytes to aPath, replacing what is there; false on failure.
+bool WriteFileBytes(const std::wstring& aPath, const void* aData, DWORD aSize);
+// Writes an 8 x 8 RGB PNG to aPath.
+bool WritePngImage(const std::wstring& aPath);
+
+// Entries of the history in the registry (values "history(n).image_link").
+size_t RegistryHistoryEntries();
+// Writes the four values of history entry aIndex.
+void WriteRegistryHistoryEntry(unsigned aIndex, const std::wstring& aName,
+                               const std::wstring& aImageLink, const std::wstring& aThumbLink,
+                               const std::wstring& aAdLink);
+
+// Narrow copy of ASCII-only text, for assertion messages.
+std::string Narrow(const std::wstring& aText);
+// Occurrences of aPart in aText.
+size_t Count(const std::string& aText, const std::string& aPart);
