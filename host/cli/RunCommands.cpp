@@ -80,18 +80,18 @@ class RunWatch {
     DWORD lastChange = start;
     bool started = false;
     for (;;) {
-      MessageLoop::RunUntil([] { return false; }, 100);
+      // The window's text is read after every batch of messages, so that a
+      // quick item is seen too.
+      MessageLoop::RunUntil([this, &lastChange] {
+        SampleProgress(lastChange);
+        return false;
+      }, 100);
       bool registered = QuitObservers() > mBase;
       HWND window = FindProgressWindow();
       if (registered || window) started = true;
       if (started && !registered) break;
       if (!started && GetTickCount() - start > kStartWaitMs) break;
-      std::string text = window ? ProgressText(window) : std::string();
-      if (!text.empty() && text != mLastText) {
-        mLastText = text;
-        lastChange = GetTickCount();
-        PrintProgress(text);
-      }
+      SampleProgress(lastChange);
       if (mAnswerer.answered() != mAnswered) {
         mAnswered = mAnswerer.answered();
         lastChange = GetTickCount();
@@ -112,6 +112,15 @@ class RunWatch {
   bool cancelled() const { return mCancelled; }
 
  private:
+  void SampleProgress(DWORD& aLastChange) {
+    HWND window = FindProgressWindow();
+    std::string text = window ? ProgressText(window) : std::string();
+    if (text.empty() || text == mLastText) return;
+    mLastText = text;
+    aLastChange = GetTickCount();
+    PrintProgress(text);
+  }
+
   static size_t QuitObservers() { return Host::observers()->CountObservers(kQuitTopic); }
 
   static void PrintProgress(const std::string& aText) {

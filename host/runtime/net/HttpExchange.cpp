@@ -56,6 +56,15 @@ std::vector<std::string> SetCookieHeaders(HINTERNET aRequest) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kResolveTimeoutMs = 10000;
+constexpr int kConnectTimeoutMs = 15000;
+constexpr int kSendTimeoutMs = 60000;
+constexpr int kReceiveTimeoutMs = 60000;
+
+}  // namespace
+
 HttpAnswer HttpExchange::Perform() {
   WinHttpHandle session(mSpec.proxy.empty()
                             ? WinHttpOpen(L"TavloraHost/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY,
@@ -63,6 +72,9 @@ HttpAnswer HttpExchange::Perform() {
                             : WinHttpOpen(L"TavloraHost/1.0", WINHTTP_ACCESS_TYPE_NAMED_PROXY,
                                           mSpec.proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return Fail();
+  // No exchange waits for ever on a peer that neither answers nor closes.
+  WinHttpSetTimeouts(session.Get(), kResolveTimeoutMs, kConnectTimeoutMs, kSendTimeoutMs,
+                     kReceiveTimeoutMs);
   WinHttpHandle connection(WinHttpConnect(session.Get(), mSpec.host.c_str(), mSpec.port, 0));
   if (!connection) return Fail();
   WinHttpHandle requestHandle(WinHttpOpenRequest(
@@ -71,8 +83,11 @@ HttpAnswer HttpExchange::Perform() {
   if (!requestHandle || mCancelled) return Fail();
   HINTERNET request = requestHandle.Get();
 
-  // Cookies are the host's cookie jar's business, not WinHTTP's.
-  DWORD features = WINHTTP_DISABLE_COOKIES;
+  // Cookies are the host's cookie jar's business, not WinHTTP's. Each
+  // exchange has a connection of its own: a kept-alive one that the server
+  // has closed meanwhile would otherwise be reused, and Wine's WinHTTP can
+  // wait on it for good.
+  DWORD features = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_KEEP_ALIVE;
   WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof(features));
 
   DWORD bodyLength = static_cast<DWORD>(mSpec.body.size());
