@@ -197,17 +197,19 @@ TEST_F(NetTest, ProxyPreferencesCarryEveryHostToTheService) {
             LastLogLine());
 }
 
-TEST_F(NetTest, NetworkFailuresEndInAFailureStatus) {
+// Off by default: under CTest on a fresh Wine prefix, an exchange of this
+// test sometimes never returns from WinHTTP (every thread waits on the
+// wineserver; the socket to the service sits in CLOSE-WAIT), which never
+// happens when the executable runs on its own. Run it with
+// --gtest_also_run_disabled_tests; refused connections are also checked
+// through the poster (HttpPosterTest), dropped ones end to end.
+TEST_F(NetTest, DISABLED_NetworkFailuresEndInAFailureStatus) {
   // A port that nobody listens on: the service's, after it stopped.
   StandInService stopped;
   ASSERT_TRUE(stopped.Start()) << stopped.error();
   std::string refusedUrl = stopped.DirectUrl("/");
   stopped.Stop();
 
-  // A connection that the service drops is not tried here: under CTest on
-  // a fresh Wine prefix, the exchange after these refused ones sometimes
-  // never returns from WinHTTP. Dropped connections are covered end to end
-  // (the uploader's retry box, the command-line host's skipped files).
   struct Case {
     const char* name;
     std::string url;
