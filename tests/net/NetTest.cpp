@@ -197,12 +197,11 @@ TEST_F(NetTest, ProxyPreferencesCarryEveryHostToTheService) {
             LastLogLine());
 }
 
-// Off by default: under CTest on a fresh Wine prefix, an exchange of this
-// test sometimes never returns from WinHTTP (every thread waits on the
-// wineserver; the socket to the service sits in CLOSE-WAIT), which never
-// happens when the executable runs on its own. Run it with
-// --gtest_also_run_disabled_tests; refused connections are also checked
-// through the poster (HttpPosterTest), dropped ones end to end.
+// Off by default: under CTest on a fresh Wine prefix, a test that starts and
+// stops a second service sometimes never gets its exchange back from WinHTTP
+// (every thread waits on the wineserver; a socket to the service sits in
+// CLOSE-WAIT), which never happens when the executable runs on its own. Run it with
+// --gtest_also_run_disabled_tests; dropped connections are checked end to end.
 TEST_F(NetTest, DISABLED_NetworkFailuresEndInAFailureStatus) {
   // A port that nobody listens on: the service's, after it stopped.
   StandInService stopped;
