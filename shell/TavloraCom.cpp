@@ -161,16 +161,16 @@ void TavloraCom::OnQuitGranted() {
 NS_IMETHODIMP TavloraCom::OnLocationChange(nsIWebProgress*, nsIRequest*, nsIURI* aLocation) {
   if (!aLocation) return NS_OK;
   try {
-    nsCStringContainer specText;
-    if (NS_FAILED(aLocation->GetSpec(specText))) return NS_OK;
-    std::string spec = specText.Str();
-    if (spec.empty()) return NS_OK;
-    if (StartsWithNoCase(spec, "resource://") || StartsWithNoCase(spec, "chrome://"))
+    nsCStringContainer locationText;
+    if (NS_FAILED(aLocation->GetSpec(locationText))) return NS_OK;
+    std::string location = locationText.Str();
+    if (location.empty()) return NS_OK;
+    if (StartsWithNoCase(location, "resource://") || StartsWithNoCase(location, "chrome://"))
       return NS_OK;
     CToolbarSettings settings;
-    if (spec.find(TAVLORA_REGISTER_PAGE_URL) != std::string::npos)
+    if (location.find(TAVLORA_REGISTER_PAGE_URL) != std::string::npos)
       settings.writeLogged(false);
-    else if (!mImagesPageUrl.empty() && spec.find(mImagesPageUrl) != std::string::npos)
+    else if (!mImagesPageUrl.empty() && location.find(mImagesPageUrl) != std::string::npos)
       settings.writeLogged(true);
   } catch (...) {
     // Location changes never report errors to the host.

@@ -21,7 +21,7 @@ class nsIInputStream;
 constexpr char kToolbarClientId[] = "FFTavloraToolbar-1.0.0.20";
 // The resize text sent when a choice names no size.
 constexpr char kResampleSpec[] = "resample";
-// Characters a resize spec keeps at most.
+// Characters a resize text keeps at most.
 constexpr std::size_t kMaxResizeSpecLength = 127;
 
 class CUploadStrategy {

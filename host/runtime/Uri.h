@@ -18,7 +18,7 @@ class Uri final : public HostObject<nsIURI> {
   NS_IMETHOD GetPort(PRInt32* aPort) override;
   NS_IMETHOD GetPath(nsACString& aPath) override { return aPath.Assign(mPath); }
 
-  const std::string& spec() const { return mSpec; }
+  const std::string& url() const { return mSpec; }
   const std::string& scheme() const { return mScheme; }
   const std::string& host() const { return mHost; }
   PRInt32 port() const { return mPort; }

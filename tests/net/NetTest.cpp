@@ -351,7 +351,7 @@ TEST_F(NetTest, NewUriReadsRelativeSpecsAgainstTheBase) {
   ASSERT_EQ(NS_OK, mIo->NewURI(nsCStringContainer(std::string("http://www.tavlora.test:8080/a/b.php?q=1")),
                                nullptr, nullptr, base.Receive()));
   struct Case {
-    const char* spec;
+    const char* url;
     const char* expected;
   } cases[] = {
       {"/x.php", "http://www.tavlora.test:8080/x.php"},
@@ -360,13 +360,13 @@ TEST_F(NetTest, NewUriReadsRelativeSpecsAgainstTheBase) {
       {"ftp://h/f", "ftp://h/f"},
   };
   for (const Case& row : cases) {
-    SCOPED_TRACE(row.spec);
+    SCOPED_TRACE(row.url);
     ComPtr<nsIURI> uri;
-    ASSERT_EQ(NS_OK, mIo->NewURI(nsCStringContainer(std::string(row.spec)), nullptr, base.Get(),
+    ASSERT_EQ(NS_OK, mIo->NewURI(nsCStringContainer(std::string(row.url)), nullptr, base.Get(),
                                  uri.Receive()));
-    nsCStringContainer spec;
-    uri->GetSpec(spec);
-    EXPECT_EQ(row.expected, spec.Str());
+    nsCStringContainer url;
+    uri->GetSpec(url);
+    EXPECT_EQ(row.expected, url.Str());
   }
   ComPtr<nsIURI> relative;
   EXPECT_EQ(NS_ERROR_MALFORMED_URI, mIo->NewURI(nsCStringContainer(std::string("x.php")), nullptr,

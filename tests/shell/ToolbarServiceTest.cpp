@@ -162,7 +162,7 @@ TEST_F(ToolbarServiceTest, LocationChangesKeepTheLoggedPreference) {
   const std::string registration = TAVLORA_REGISTER_PAGE_URL;
   enum Before { kUnset, kFalse, kTrue };
   struct Case {
-    std::string spec;
+    std::string url;
     Before before;
     std::optional<bool> after;
   };
@@ -182,12 +182,12 @@ TEST_F(ToolbarServiceTest, LocationChangesKeepTheLoggedPreference) {
       {"about:blank", kTrue, true},
   };
   for (const Case& row : cases) {
-    SCOPED_TRACE(row.spec + " before " + std::to_string(row.before));
+    SCOPED_TRACE(row.url + " before " + std::to_string(row.before));
     if (row.before == kUnset)
       ClearPref("logged");
     else
       SetBoolPref("logged", row.before == kTrue);
-    Host::documentLoader()->NotifyLocationChange(row.spec.c_str());
+    Host::documentLoader()->NotifyLocationChange(row.url.c_str());
     std::optional<bool> after = BoolPref("logged");
     EXPECT_EQ(row.after.has_value(), after.has_value());
     if (row.after && after) {

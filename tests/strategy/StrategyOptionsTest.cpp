@@ -82,7 +82,7 @@ TEST_F(StrategyOptionsTest, ResizeSpecKeepsTheSizeBeforeItsNote) {
   const std::string longSize = "100x" + std::string(150, '2');
   struct Case {
     std::string choice;
-    std::string spec;
+    std::string resizeText;
   } cases[] = {
       {"640x480 (for message boards)", "640x480"},
       {"Optimize without resizing", "resample"},
@@ -102,7 +102,7 @@ TEST_F(StrategyOptionsTest, ResizeSpecKeepsTheSizeBeforeItsNote) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
     strategy.SetResizeSpec(c.choice);
-    EXPECT_EQ(c.spec, strategy.resizeSpec());
+    EXPECT_EQ(c.resizeText, strategy.resizeSpec());
     EXPECT_LE(strategy.resizeSpec().size(), 127u);
   }
   strategy.SetResizeSpec("1600x1200 (21-inch monitor)");
@@ -142,7 +142,7 @@ TEST_F(StrategyOptionsTest, PreferencesGiveTheStartingResizeAndPublicFlag) {
   struct Case {
     std::optional<PRInt32> resize;
     bool on;
-    std::string spec;
+    std::string resizeText;
   } cases[] = {
       {std::nullopt, false, ""}, {0, false, ""},         {1, true, "100x75"},
       {4, true, "640x480"},      {9, true, "resample"},  {10, false, ""},
@@ -154,7 +154,7 @@ TEST_F(StrategyOptionsTest, PreferencesGiveTheStartingResizeAndPublicFlag) {
     CProbeStrategy strategy(mOwner.get());
     EXPECT_EQ(c.on, strategy.IsResizeOn());
     if (c.on) {
-      EXPECT_EQ(c.spec, strategy.resizeSpec());
+      EXPECT_EQ(c.resizeText, strategy.resizeSpec());
     }
   }
   CProbeStrategy byDefault(mOwner.get());

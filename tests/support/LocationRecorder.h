@@ -19,9 +19,9 @@ class LocationRecorder final : public HostObject<nsIWebProgressListener> {
     return NS_ERROR_NOT_IMPLEMENTED;
   }
   NS_IMETHOD OnLocationChange(nsIWebProgress*, nsIRequest*, nsIURI* aLocation) override {
-    nsCStringContainer spec;
-    if (aLocation) aLocation->GetSpec(spec);
-    locations.push_back(spec.Str());
+    nsCStringContainer url;
+    if (aLocation) aLocation->GetSpec(url);
+    locations.push_back(url.Str());
     return NS_OK;
   }
   NS_IMETHOD OnStatusChange(nsIWebProgress*, nsIRequest*, nsresult, const PRUnichar*) override {

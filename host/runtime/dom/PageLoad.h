@@ -9,7 +9,7 @@ struct PageLoad {
   // As handed to LoadURI.
   std::wstring url;
   PRUint32 loadFlags = 0;
-  // The referrer's spec; empty when none was given.
+  // The referrer's URL; empty when none was given.
   std::string referrer;
   bool hasPostData = false;
   bool hasHeaders = false;

@@ -32,8 +32,8 @@ NS_IMETHODIMP WebNavigation::LoadURI(const PRUnichar* aURI, PRUint32 aLoadFlags,
   load.url = aURI;
   load.loadFlags = aLoadFlags;
   if (aReferrer) {
-    nsCStringContainer spec;
-    if (NS_SUCCEEDED(aReferrer->GetSpec(spec))) load.referrer = spec.Str();
+    nsCStringContainer referrer;
+    if (NS_SUCCEEDED(aReferrer->GetSpec(referrer))) load.referrer = referrer.Str();
   }
   load.hasHeaders = aHeaders != nullptr;
   if (aHeaders) ReadWholeStream(aHeaders, load.headerText);
@@ -110,8 +110,8 @@ void WebNavigation::FinishLoad(size_t aIndex, nsresult aStatus, PRUint32 aHttpSt
   // The page is shown: the window's location changes, as in a browser. A
   // load that brought no answer leaves the location as it was.
   if (NS_SUCCEEDED(aStatus) && Host::documentLoader()) {
-    std::string spec = WideToUtf8(load.url);
-    Host::documentLoader()->NotifyLocationChange(spec.c_str());
+    std::string location = WideToUtf8(load.url);
+    Host::documentLoader()->NotifyLocationChange(location.c_str());
   }
 }
 

@@ -12,7 +12,7 @@
 #include "host/runtime/net/NetWorkers.h"
 
 struct HttpChannel::Pending {
-  explicit Pending(HttpRequestSpec aSpec) : exchange(std::move(aSpec)) {}
+  explicit Pending(HttpRequestParts aSpec) : exchange(std::move(aSpec)) {}
   HttpExchange exchange;
   std::mutex mutex;
   HttpAnswer answer;              // guarded by mutex: written by the worker
@@ -59,8 +59,8 @@ bool SameHeader(const std::string& a, const std::string& b) {
 nsresult HttpChannel::Create(nsIURI* aURI, PrefService* aPrefs, std::shared_ptr<CookieJar> aJar,
                              ComPtr<HttpChannel>& aResult) {
   ComPtr<HttpChannel> channel(new HttpChannel());
-  nsCStringContainer spec, scheme, host, path;
-  nsresult rv = aURI->GetSpec(spec);
+  nsCStringContainer url, scheme, host, path;
+  nsresult rv = aURI->GetSpec(url);
   if (NS_SUCCEEDED(rv)) rv = aURI->GetScheme(scheme);
   if (NS_SUCCEEDED(rv)) rv = aURI->GetHost(host);
   if (NS_SUCCEEDED(rv)) rv = aURI->GetPath(path);
@@ -68,7 +68,7 @@ nsresult HttpChannel::Create(nsIURI* aURI, PrefService* aPrefs, std::shared_ptr<
   if (NS_FAILED(rv)) return rv;
   if (host.Str().empty()) return NS_ERROR_MALFORMED_URI;
   channel->mURI = ComPtr<nsIURI>(aURI);
-  channel->mSpec = spec.Str();
+  channel->mSpec = url.Str();
   channel->mSecure = scheme.Str() == "https";
   channel->mHost = host.Str();
   channel->mPath = path.Str().empty() ? "/" : path.Str();
@@ -166,7 +166,7 @@ NS_IMETHODIMP HttpChannel::SetUploadStream(nsIInputStream* aStream,
   return NS_OK;
 }
 
-nsresult HttpChannel::BuildRequest(HttpRequestSpec& aSpec) {
+nsresult HttpChannel::BuildRequest(HttpRequestParts& aSpec) {
   aSpec.host = Widen(mHost);
   aSpec.secure = mSecure;
   aSpec.port = static_cast<INTERNET_PORT>(
@@ -218,11 +218,11 @@ NS_IMETHODIMP HttpChannel::Open(nsIInputStream** aResult) {
   if (!aResult) return NS_ERROR_NULL_POINTER;
   *aResult = nullptr;
   if (mState != State::kIdle) return NS_ERROR_ALREADY_OPENED;
-  HttpRequestSpec spec;
-  nsresult rv = BuildRequest(spec);
+  HttpRequestParts parts;
+  nsresult rv = BuildRequest(parts);
   if (NS_FAILED(rv)) return rv;
   mState = State::kDone;
-  HttpExchange exchange(std::move(spec));
+  HttpExchange exchange(std::move(parts));
   HttpAnswer answer = exchange.Perform();
   mResponseStatus = answer.httpStatus;
   TakeCookies(answer);
@@ -238,11 +238,11 @@ NS_IMETHODIMP HttpChannel::AsyncOpen(nsIStreamListener* aListener, nsISupports* 
   if (!aListener) return NS_ERROR_NULL_POINTER;
   if (mState == State::kPending) return NS_ERROR_IN_PROGRESS;
   if (mState != State::kIdle) return NS_ERROR_ALREADY_OPENED;
-  HttpRequestSpec spec;
-  nsresult rv = BuildRequest(spec);
+  HttpRequestParts parts;
+  nsresult rv = BuildRequest(parts);
   if (NS_FAILED(rv)) return rv;
 
-  auto pending = std::make_shared<Pending>(std::move(spec));
+  auto pending = std::make_shared<Pending>(std::move(parts));
   pending->owner = this;
   bool started = NetWorkers::Start([pending]() {
     HttpAnswer answer = pending->exchange.Perform();

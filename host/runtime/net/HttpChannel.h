@@ -62,7 +62,7 @@ class HttpChannel final : public HostObject<nsIHttpChannel, nsIUploadChannel> {
   HttpChannel() = default;
   ~HttpChannel() override;
 
-  nsresult BuildRequest(HttpRequestSpec& aSpec);
+  nsresult BuildRequest(HttpRequestParts& aSpec);
   void TakeCookies(const HttpAnswer& aAnswer);
   void OnExchangeDone(const HttpAnswer& aAnswer);
   // Tells the listener the whole story of the request; aBody may be null.

@@ -13,7 +13,7 @@
 
 #include "platform/nscore.h"
 
-struct HttpRequestSpec {
+struct HttpRequestParts {
   std::wstring host;
   INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
   bool secure = false;
@@ -36,7 +36,7 @@ struct HttpAnswer {
 
 class HttpExchange {
  public:
-  explicit HttpExchange(HttpRequestSpec aSpec) : mSpec(std::move(aSpec)) {}
+  explicit HttpExchange(HttpRequestParts aSpec) : mSpec(std::move(aSpec)) {}
   HttpExchange(const HttpExchange&) = delete;
   HttpExchange& operator=(const HttpExchange&) = delete;
 
@@ -46,6 +46,6 @@ class HttpExchange {
  private:
   HttpAnswer Fail() const;
 
-  HttpRequestSpec mSpec;
+  HttpRequestParts mSpec;
   std::atomic<bool> mCancelled{false};
 };

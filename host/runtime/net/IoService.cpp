@@ -16,18 +16,18 @@ bool HasScheme(const std::string& aSpec) {
 
 // aSpec read against aBase: "//host/x", "/x", "?q" or "x" next to the base's file.
 std::string Resolve(nsIURI* aBase, const std::string& aSpec) {
-  nsCStringContainer scheme, host, path, spec;
+  nsCStringContainer scheme, host, path, url;
   aBase->GetScheme(scheme);
   aBase->GetHost(host);
   aBase->GetPath(path);
-  aBase->GetSpec(spec);
+  aBase->GetSpec(url);
   PRInt32 port = -1;
   aBase->GetPort(&port);
   if (aSpec.compare(0, 2, "//") == 0) return scheme.Str() + ":" + aSpec;
   std::string origin = scheme.Str() + "://" + host.Str();
   if (port != -1) origin += ":" + std::to_string(port);
   std::string basePath = path.Str().substr(0, path.Str().find_first_of("?#"));
-  if (aSpec.empty()) return spec.Str();
+  if (aSpec.empty()) return url.Str();
   if (aSpec[0] == '/') return origin + aSpec;
   if (aSpec[0] == '?') return origin + basePath + aSpec;
   size_t slash = basePath.rfind('/');
@@ -49,15 +49,15 @@ NS_IMETHODIMP IoService::NewURI(const nsACString& aSpec, const char*, nsIURI* aB
                                 nsIURI** aResult) {
   if (!aResult) return NS_ERROR_NULL_POINTER;
   *aResult = nullptr;
-  std::string spec = aSpec.Str();
-  size_t begin = spec.find_first_not_of(" \t\r\n");
-  size_t end = spec.find_last_not_of(" \t\r\n");
-  spec = begin == std::string::npos ? std::string() : spec.substr(begin, end - begin + 1);
-  if (!HasScheme(spec)) {
+  std::string url = aSpec.Str();
+  size_t begin = url.find_first_not_of(" \t\r\n");
+  size_t end = url.find_last_not_of(" \t\r\n");
+  url = begin == std::string::npos ? std::string() : url.substr(begin, end - begin + 1);
+  if (!HasScheme(url)) {
     if (!aBaseURI) return NS_ERROR_MALFORMED_URI;
-    spec = Resolve(aBaseURI, spec);
+    url = Resolve(aBaseURI, url);
   }
-  return Uri::Create(spec, aResult);
+  return Uri::Create(url, aResult);
 }
 
 NS_IMETHODIMP IoService::NewChannelFromURI(nsIURI* aURI, nsIChannel** aResult) {
