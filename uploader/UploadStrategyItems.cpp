@@ -80,10 +80,10 @@ void CUploadStrategy::SetResize(const VARIANT& aResize) {
 
 void CUploadStrategy::SetResizeSpec(const std::string& aChoice) {
   // The resize text holds at most 127 characters: longer texts are cut first.
-  std::string spec = aChoice.substr(0, kMaxResizeSpecLength);
-  const std::size_t note = MbFind(spec, std::string(" ("));
-  if (note != std::string::npos) spec.resize(note);
-  mResizeSpec = IsSizeSpec(spec) ? spec : std::string(kResampleSpec);
+  std::string size = aChoice.substr(0, kMaxResizeSpecLength);
+  const std::size_t note = MbFind(size, std::string(" ("));
+  if (note != std::string::npos) size.resize(note);
+  mResizeSpec = IsSizeSpec(size) ? size : std::string(kResampleSpec);
 }
 
 nsresult CUploadStrategy::Init(const VARIANT& aItems, const VARIANT& aResize,
