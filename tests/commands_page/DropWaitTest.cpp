@@ -160,7 +160,8 @@ TEST_F(DropWaitTest, AServiceThatGoesWhileItWaitsStopsItsTimer) {
   FillWithImage(pending);
   Pump(800);
   for (WPARAM id : HostTimerWatch::TakeFired())
-    EXPECT_EQ(0u, waitTimers.count(id)) << "timer " << id << " still fires for a service that is gone";
+    EXPECT_EQ(0u, waitTimers.count(id))
+        << "timer " << id << " still fires for a service that is gone";
   EXPECT_EQ(0u, RunningUploaders());
   EXPECT_TRUE(UploadLog().empty());
 }

@@ -97,7 +97,8 @@ void CannedHttpServer::Exchange(std::uintptr_t aConnection) {
                  : "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   }
   for (size_t sent = 0; sent < answer.size();) {
-    const int put = send(aConnection, answer.data() + sent, static_cast<int>(answer.size() - sent), 0);
+    const int put =
+        send(aConnection, answer.data() + sent, static_cast<int>(answer.size() - sent), 0);
     if (put <= 0) return;
     sent += static_cast<size_t>(put);
   }

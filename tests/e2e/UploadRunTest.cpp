@@ -356,7 +356,8 @@ TEST_F(E2eTest, FailuresAfterAnUnreadableAnswerAreAskedAboutAndTheRunEnds) {
                       const std::wstring& aAfter, size_t aRow) {
     for (int i = 0; i < 3; ++i) {
       const std::wstring name = std::wstring(1, letters[i]) + std::to_wstring(aRow) + L".png";
-      if (aText.find(aBefore + name + aAfter) != std::wstring::npos) return std::string(1, letters[i]);
+      if (aText.find(aBefore + name + aAfter) != std::wstring::npos)
+        return std::string(1, letters[i]);
     }
     return std::string("?");
   };
@@ -392,7 +393,8 @@ TEST_F(E2eTest, FailuresAfterAnUnreadableAnswerAreAskedAboutAndTheRunEnds) {
     const std::vector<std::wstring>& messages = boxes.Wait();
 
     std::vector<std::string> boxed;
-    for (const std::wstring& message : messages) boxed.push_back(letterIn(message, L"\\", L"\n", row));
+    for (const std::wstring& message : messages)
+      boxed.push_back(letterIn(message, L"\\", L"\n", row));
     EXPECT_EQ(c.boxes, boxed);
     EXPECT_EQ(nullptr, dialog_driver::FindDialog(kUploadErrorCaption)) << "no further box";
     EXPECT_EQ(nullptr, dialog_driver::FindDialog(kProgressCaption));
@@ -403,7 +405,8 @@ TEST_F(E2eTest, FailuresAfterAnUnreadableAnswerAreAskedAboutAndTheRunEnds) {
     EXPECT_EQ(c.delivered, pasted) << Narrow(textArea->value());
     std::vector<std::string> historyNames;
     for (size_t n = historyBefore; n < RegistryHistoryEntries(); ++n)
-      historyNames.push_back(letterIn(RegistryHistoryValue(static_cast<unsigned>(n), L"image_name"), L"", L"", row));
+      historyNames.push_back(letterIn(
+          RegistryHistoryValue(static_cast<unsigned>(n), L"image_name"), L"", L"", row));
     EXPECT_EQ(c.delivered, historyNames);
     EXPECT_EQ(c.uploads, UploadLog().size() - uploadsBefore);
   }

@@ -459,7 +459,8 @@ TEST_F(StrategyRunTest, AnOpenBoxThatCannotBeShownCancelsTheRun) {
   HWND progress = mOwner->progress().GetHwnd();
   SetWindowLongPtrA(progress, DWLP_USER, 0);
   ASSERT_TRUE(DestroyWindow(progress));
-  const int noBox = MessageBoxA(progress, "never shown", "Upload error", MB_YESNOCANCEL | MB_ICONERROR);
+  const int noBox =
+      MessageBoxA(progress, "never shown", "Upload error", MB_YESNOCANCEL | MB_ICONERROR);
   ASSERT_TRUE(noBox != IDYES && noBox != IDNO && noBox != IDCANCEL) << noBox;
   ASSERT_TRUE(mOwner->WaitUntilFinished());
   EXPECT_EQ("a.png", UploadedFiles());
