@@ -252,14 +252,13 @@ LRESULT CALLBACK WatchCancel(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM
 // registration; Cancel there lets the last reference go, but only once the
 // window's handler has returned: no object dies inside its own window.
 TEST_F(E2eTest, CancelThatReleasesTheUploaderLetsGoAfterTheWindowsHandler) {
-  ASSERT_TRUE(mService.SetFault("/", "delay:800@1"));
   ComPtr<HtmlDocument> page = MakePage(1);
   ComPtr<HtmlTextAreaElement> textArea = page->TextAreas()[0];
   const PRUint32 targetReferences = References(textArea->AsNode());
   ComPtr<nsIFileUploader> uploader = NewUploader();
   ASSERT_EQ(NS_OK, uploader->SetTarget(textArea->AsNode()));
   ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"a.png"), MakeImage(L"b.png")}));
-  Pump(200);
+  // Before the message loop can bring the first answer.
   Host::observers()->NotifyObservers(nullptr, "quit-application-granted", nullptr);
   // The answer comes and is refused; then only this test and the quit
   // registration hold the uploader.
