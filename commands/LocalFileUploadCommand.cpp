@@ -38,10 +38,12 @@ NS_IMETHODIMP TavloraCom::ChooseAndUploadFiles() {
     args.isPublic = mPublicStatus;
     args.last = BoolVariant(options.removeSizeBar);
     // The toolbar service as target: the uploader finds the history sink on
-    // it and shows the results in a browser window. A fresh uploader's
-    // uploadFiles answers NS_OK, so a failure here is the creation's.
+    // it and shows the results in a browser window. Once uploadFiles has
+    // been called the command has done its part, whatever it answered; a
+    // failure here is the creation's.
     return LaunchUploader(mComponentManager.Get(), CUploaderRun::kUploadFiles,
-                          static_cast<nsIToolbarService*>(this), nullptr, std::move(args));
+                          static_cast<nsIToolbarService*>(this), nullptr, std::move(args),
+                          CLaunchResult::kOk);
   } catch (const std::bad_alloc&) {
     return NS_ERROR_OUT_OF_MEMORY;
   } catch (...) {

@@ -91,7 +91,8 @@ CUploaderArguments ArgumentsFromSettings(const TavloraCom& aService) {
 }
 
 nsresult LaunchUploader(nsIComponentManager* aManager, CUploaderRun aRun, nsISupports* aTarget,
-                        nsISupports* aCallback, CUploaderArguments aArguments) {
+                        nsISupports* aCallback, CUploaderArguments aArguments,
+                        CLaunchResult aResult) {
   if (!aManager) return NS_ERROR_FAILURE;
   ComPtr<nsIFileUploader> uploader;
   nsresult rv = aManager->CreateInstanceByContractID(kUploaderContractID, nullptr,
@@ -101,6 +102,7 @@ nsresult LaunchUploader(nsIComponentManager* aManager, CUploaderRun aRun, nsISup
   if (!uploader) return NS_ERROR_FAILURE;
   uploader->SetTarget(aTarget);
   if (aCallback) uploader->SetCallback(aCallback);
-  return CallRun(uploader.Get(), aRun, aArguments);
+  const nsresult result = CallRun(uploader.Get(), aRun, aArguments);
+  return aResult == CLaunchResult::kOk ? NS_OK : result;
   // aArguments' VARIANTs are cleared and the uploader released on return.
 }

@@ -9,7 +9,8 @@
 //   CUploaderArguments args = ArgumentsFromSettings(*this);   // resize, public, size bar
 //   args.items = BstrArrayVariant(paths);
 //   return LaunchUploader(componentManager(), CUploaderRun::kUploadFiles,
-//                         static_cast<nsIToolbarService*>(this), nullptr, std::move(args));
+//                         static_cast<nsIToolbarService*>(this), nullptr, std::move(args),
+//                         CLaunchResult::kRunResult);
 #pragma once
 
 #include <string>
@@ -62,12 +63,19 @@ CScopedVariant ResizeLabelVariant(bool aResizeEnabled, PRInt32 aResize);
 // items and tags stay empty.
 CUploaderArguments ArgumentsFromSettings(const TavloraCom& aService);
 
+// What a command answers once it has called the run method.
+enum class CLaunchResult {
+  kRunResult,  // the run method's own result
+  kOk,         // NS_OK, whatever the run method answered
+};
+
 // Creates "@TavloraCorp/nsFileUploader;1" through aManager, sets its target
 // to aTarget (as given) and, when aCallback is not null, its callback to
 // aCallback, and calls the run method aRun once with aArguments. The
 // arguments are cleared and the uploader released before returning.
 // Returns NS_ERROR_FAILURE without a manager or when creation succeeds with
-// no instance, the creation failure code unchanged, or else the result of
-// the run method. Never throws.
+// no instance, the creation failure code unchanged, or else what aResult
+// says. Never throws.
 nsresult LaunchUploader(nsIComponentManager* aManager, CUploaderRun aRun, nsISupports* aTarget,
-                        nsISupports* aCallback, CUploaderArguments aArguments);
+                        nsISupports* aCallback, CUploaderArguments aArguments,
+                        CLaunchResult aResult);

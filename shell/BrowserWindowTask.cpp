@@ -31,6 +31,11 @@ struct MemoryBlock {
 
 }  // namespace
 
+std::string SlideshowServerName(const std::string& aId) {
+  const size_t slash = aId.find('/');
+  return slash == std::string::npos ? std::string() : aId.substr(0, slash);
+}
+
 std::string ReplaceWwwLabel(const std::string& aTemplate, const std::string& aServerName) {
   std::string result;
   for (size_t i = 0; i < aTemplate.size();) {
@@ -103,11 +108,14 @@ bool CBrowserWindowTask::CreateSlideshow(std::string& aId, std::string& aAuthKey
   for (;;) {
     MemoryBlock id, authKey;
     if (NS_SUCCEEDED(mPoster->PostSync(endpoint.c_str(), body.Get(), headerText.Get(), &id.data,
-                                       &authKey.data))) {
-      aId = id.data ? id.data : "";
+                                       &authKey.data)) &&
+        !SlideshowServerName(id.data ? id.data : "").empty()) {
+      aId = id.data;
       aAuthKey = authKey.data ? authKey.data : "";
       return true;
     }
+    // A failure, or an id that names no server, which counts as an answer
+    // without an id: its import form would go to no server at all.
     Sleep(500);
     if (MessageBoxA(nullptr, "Failed to create SlideShow\nRetry?", "Create SlideShow Error",
                     MB_ICONERROR | MB_YESNO) != IDYES)
@@ -126,7 +134,7 @@ void CBrowserWindowTask::OpenPageWithForm(const wchar_t* aUrl, CFormSource& aSou
   }
   std::string id, authKey;
   if (!CreateSlideshow(id, authKey)) return;
-  std::string serverName = id.substr(0, id.find('/'));
+  const std::string serverName = SlideshowServerName(id);
   CMultipartForm form;
   if (!aSource.AddFields(form)) return;
   form.AddField("id", id).AddField("auth_key", authKey).AddField("create", "yes");

@@ -38,5 +38,8 @@ class CBrowserWindowTask final : public CPageTaskBase {
   ComPtr<nsIWebNavRequestor> mRequestor;
 };
 
+// The server that holds a slideshow: the part of its id ("imgN/code")
+// before the first "/"; empty when there is no "/" or nothing before it.
+std::string SlideshowServerName(const std::string& aId);
 // aTemplate with every "www" replaced by aServerName.
 std::string ReplaceWwwLabel(const std::string& aTemplate, const std::string& aServerName);

@@ -54,6 +54,9 @@ TavloraCom::TavloraCom() {
 }
 
 TavloraCom::~TavloraCom() {
+  // The drop wait's timer calls back with this object as its closure: it
+  // must not fire again once this object is gone.
+  if (mDropWaitTimer) mDropWaitTimer->Cancel();
   mHistoryLock.Delete();
   mDropWaitFile.Reset();
   mDropWaitTimer.Reset();

@@ -2,7 +2,9 @@
 // construction, then grown by uploaders through nsIUploadHistorySink. The
 // registry entry numbers equal the array indexes; the oldest entry is dropped
 // when the history is full.
+#include <cstddef>
 #include <new>
+#include <vector>
 
 #include "shell/TavloraCom.h"
 
@@ -12,6 +14,14 @@ namespace {
 PRUint32 HistoryLimit(const CToolbarSettings& aSettings) {
   PRInt32 limit = aSettings.readIntPref(TAVLORA_PREF_PASTE_MAX, kDefaultPasteMax);
   return limit < 1 ? 0 : static_cast<PRUint32>(limit);
+}
+
+// The registry values that stand for aHistory: one per present field.
+PRUint32 StoredValueCount(const std::vector<CImageInfo>& aHistory) {
+  PRUint32 values = 0;
+  for (const CImageInfo& record : aHistory)
+    values += !!record.name + !!record.imageLink + !!record.thumbLink + !!record.adLink;
+  return values;
 }
 
 }  // namespace
@@ -45,13 +55,22 @@ NS_IMETHODIMP TavloraCom::AddHistoryEntry(CImageInfo* aRecord) {
       PRInt32 current = settings.readIntPref(TAVLORA_PREF_PASTE_CUR_SIZE, kDefaultPasteCurSize);
       settings.writeIntPref(TAVLORA_PREF_PASTE_CUR_SIZE, current + 1);
     } else {
-      // Full: drop the oldest entry; "pasteCurSize" keeps its value.
-      mHistory.erase(mHistory.begin());
-      settings.removeHistoryEntry(0);
+      // Full: drop the oldest entries, so that the new one is the last the
+      // limit keeps (more than one when "pasteMax" was lowered since the
+      // history was loaded); "pasteCurSize" keeps its value.
+      const size_t dropped = mHistory.size() - limit + 1;
+      mHistory.erase(mHistory.begin(), mHistory.begin() + static_cast<std::ptrdiff_t>(dropped));
+      for (size_t i = 0; i < dropped; ++i) settings.removeHistoryEntry(0);
     }
     PRUint32 index = static_cast<PRUint32>(mHistory.size());
     mHistory.push_back(std::move(copy));
     settings.writeHistoryEntry(index, mHistory.back());
+    // Entries stored at or beyond the limit (from a larger "pasteMax") would
+    // come back after newer ones once the limit grows again: the stored
+    // history stays oldest first. The key holds just the history's own
+    // values unless there are such entries (or gaps).
+    if (settings.historyValueCount() != StoredValueCount(mHistory))
+      settings.removeHistoryEntriesFrom(limit);
   } catch (const std::bad_alloc&) {
     return NS_ERROR_OUT_OF_MEMORY;
   } catch (...) {

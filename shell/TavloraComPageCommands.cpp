@@ -149,7 +149,8 @@ NS_IMETHODIMP TavloraCom::UploadDroppedFiles(const PRUnichar** aFiles, PRUint32 
     // The toolbar service as target: the uploader finds the history sink on
     // it and opens the results in a browser window.
     return LaunchUploader(mComponentManager.Get(), CUploaderRun::kUploadFiles,
-                          static_cast<nsIToolbarService*>(this), nullptr, std::move(args));
+                          static_cast<nsIToolbarService*>(this), nullptr, std::move(args),
+                          CLaunchResult::kRunResult);
   } catch (const std::bad_alloc&) {
     return NS_ERROR_OUT_OF_MEMORY;
   } catch (...) {
@@ -173,7 +174,8 @@ NS_IMETHODIMP TavloraCom::UploadDroppedFilesToTextArea(const PRUnichar** aFiles,
     // The element as given is the target (the uploader makes its paste task
     // from it); the history hears of each image first, through the callback.
     return LaunchUploader(mComponentManager.Get(), CUploaderRun::kUploadFiles, aTextArea,
-                          static_cast<nsIUploadHistorySink*>(this), std::move(args));
+                          static_cast<nsIUploadHistorySink*>(this), std::move(args),
+                          CLaunchResult::kRunResult);
   } catch (const std::bad_alloc&) {
     return NS_ERROR_OUT_OF_MEMORY;
   } catch (...) {

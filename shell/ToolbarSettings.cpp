@@ -1,6 +1,7 @@
 #include "shell/ToolbarSettings.h"
 
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 #include "platform/glue.h"
@@ -41,6 +42,23 @@ CImageInfo::Text ReadStringValue(HKEY aKey, const std::wstring& aName) {
     size_t chars = bytes / sizeof(wchar_t);
     return std::wstring(buffer.data(), wcsnlen(buffer.data(), chars));
   }
+}
+
+// The entry number of a history value name "history(N).FIELD", for the
+// four fields only.
+std::optional<PRUint32> HistoryIndexOf(const std::wstring& aName) {
+  const std::wstring prefix = L"history(";
+  if (aName.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  size_t at = prefix.size();
+  unsigned long long index = 0;
+  const size_t digits = at;
+  while (at < aName.size() && aName[at] >= L'0' && aName[at] <= L'9' && at - digits < 10)
+    index = index * 10 + static_cast<unsigned>(aName[at++] - L'0');
+  if (at == digits || index > 0x7FFFFFFF || aName.compare(at, 2, L").") != 0) return std::nullopt;
+  const std::wstring field = aName.substr(at + 2);
+  for (const HistoryField& known : kHistoryFields)
+    if (field == known.valueName) return static_cast<PRUint32>(index);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -171,4 +189,31 @@ void CToolbarSettings::removeHistoryEntry(PRUint32 aIndex) const {
     ++j;
   }
   deleteHistoryEntry(j);
+}
+
+void CToolbarSettings::removeHistoryEntriesFrom(PRUint32 aFirst) const {
+  if (!mHistoryKey.IsOpen()) return;
+  // Names first: deleting while enumerating would skip values.
+  std::vector<std::wstring> doomed;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[64];
+    DWORD length = 64;
+    const LONG result =
+        RegEnumValueW(mHistoryKey.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (result == ERROR_NO_MORE_ITEMS) break;
+    if (result != ERROR_SUCCESS) continue;  // a longer name is none of the history's
+    const std::wstring text(name, length);
+    const std::optional<PRUint32> index = HistoryIndexOf(text);
+    if (index && *index >= aFirst) doomed.push_back(text);
+  }
+  for (const std::wstring& name : doomed) RegDeleteValueW(mHistoryKey.Get(), name.c_str());
+}
+
+PRUint32 CToolbarSettings::historyValueCount() const {
+  if (!mHistoryKey.IsOpen()) return 0;
+  DWORD values = 0;
+  if (RegQueryInfoKeyW(mHistoryKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       &values, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    return 0;
+  return values;
 }

@@ -75,6 +75,11 @@ class CToolbarSettings {
   // Moves every later entry down by one, up to the first missing one, and
   // deletes the values of the last entry moved.
   void removeHistoryEntry(PRUint32 aIndex) const;
+  // Deletes the values of every stored entry numbered aFirst or more,
+  // wherever the numbering has gaps.
+  void removeHistoryEntriesFrom(PRUint32 aFirst) const;
+  // Values the History key holds (0 when it is not open).
+  PRUint32 historyValueCount() const;
 
   bool isHistoryKeyOpen() const { return mHistoryKey.IsOpen(); }
 

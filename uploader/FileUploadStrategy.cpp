@@ -112,10 +112,11 @@ nsresult CFileUploadStrategy::AddFilePart(const std::string& aPath, CMultipartFo
   while (!file.OpenForReading(aPath)) {
     const int answer = ShowUploadError(IDS_CANNOT_OPEN_FILE, aPath, MB_YESNOCANCEL | MB_ICONERROR);
     if (answer == IDYES) continue;
-    if (answer == IDCANCEL) {
-      if (mOwner) mOwner->CancelUpload();
-    } else {
+    if (answer == IDNO) {
       OnItemSkipped();
+    } else if (mOwner) {
+      // Cancel, or no box at all: the whole run is cancelled.
+      mOwner->CancelUpload();
     }
     return NS_ERROR_FAILURE;
   }

@@ -58,6 +58,17 @@ std::string HeaderTextOf(const VARIANT& aHeaderText) {
   return WideToAnsi(std::wstring(owner.Get(), SysStringLen(owner.Get())));
 }
 
+// Whether two interface pointers are faces of one object (their nsISupports
+// faces are equal); false when either is null.
+bool SameObject(nsISupports* aFirst, nsISupports* aSecond) {
+  if (!aFirst || !aSecond) return false;
+  if (aFirst == aSecond) return true;
+  ComPtr<nsISupports> first, second;
+  aFirst->QueryInterface(nsISupports::GetIID(), first.ReceiveVoid());
+  aSecond->QueryInterface(nsISupports::GetIID(), second.ReceiveVoid());
+  return first && first.Get() == second.Get();
+}
+
 char* CloneText(const std::string& aText) {
   char* copy = static_cast<char*>(nsMemory::Alloc(aText.size() + 1));
   if (copy) std::memcpy(copy, aText.c_str(), aText.size() + 1);
@@ -97,12 +108,6 @@ nsresult CHttpPoster::Prepare(const wchar_t* aUrl, const VARIANT& aBody,
   if (NS_FAILED(rv)) return rv;
   if (!uri) return NS_ERROR_FAILURE;
 
-  // A new request clears the cancelled mark, unless the cancelled request
-  // has not ended yet: its failure notification is still to come.
-  if (mCancelled) {
-    PRBool pending = PR_FALSE;
-    if (!mChannel || NS_FAILED(mChannel->IsPending(&pending)) || !pending) mCancelled = false;
-  }
   mChannel.Reset();
   rv = io->NewChannelFromURI(uri.Get(), mChannel.Receive());
   if (NS_FAILED(rv)) return rv;
@@ -181,5 +186,17 @@ nsresult CHttpPoster::PostSync(const wchar_t* aUrl, const VARIANT& aBody,
 
 void CHttpPoster::Cancel() {
   mCancelled = true;
+  mCancelledChannel = mChannel;
   if (mChannel) mChannel->Cancel(NS_BINDING_ABORTED);
+}
+
+bool CHttpPoster::IsCurrentRequest(nsIRequest* aRequest) const {
+  if (!SameObject(aRequest, mChannel.Get())) return false;
+  return !(mCancelled && SameObject(aRequest, mCancelledChannel.Get()));
+}
+
+void CHttpPoster::OnRequestStopped(nsIRequest* aRequest) {
+  if (!mCancelled || !SameObject(aRequest, mCancelledChannel.Get())) return;
+  mCancelled = false;
+  mCancelledChannel.Reset();
 }

@@ -11,6 +11,7 @@
 #include "platform/ComPtr.h"
 #include "platform/nsIChannel.h"
 #include "platform/nsIComponentManager.h"
+#include "platform/nsIRequest.h"
 #include "platform/nsIServiceManager.h"
 #include "platform/nsIStreamListener.h"
 
@@ -41,11 +42,16 @@ class CHttpPoster {
   nsresult PostSync(const wchar_t* aUrl, const VARIANT& aBody, const VARIANT& aHeaderText,
                     char** aId, char** aAuthKey);
   // Marks the poster cancelled and cancels the current request with
-  // NS_BINDING_ABORTED.
+  // NS_BINDING_ABORTED. The mark belongs to that request.
   void Cancel();
-  // True from a Cancel until a later post starts after the cancelled request
-  // has ended, so that the cancelled request's failure is always seen as cancelled.
+  // True from a Cancel until the request it cancelled has stopped.
   bool IsCancelled() const { return mCancelled; }
+  // True when aRequest is the request of the last post and was not
+  // cancelled: the only request whose failure counts.
+  bool IsCurrentRequest(nsIRequest* aRequest) const;
+  // The listener's word that aRequest has stopped; the stop of the
+  // cancelled request clears the cancelled mark.
+  void OnRequestStopped(nsIRequest* aRequest);
 
  private:
   // Everything up to opening the channel; leaves the new channel current.
@@ -56,5 +62,6 @@ class CHttpPoster {
   ComPtr<nsIServiceManager> mServiceManager;
   ComPtr<nsIChannel> mChannel;
   bool mCancelled = false;
+  ComPtr<nsIChannel> mCancelledChannel;  // the request the mark belongs to
   nsIStreamListener* mListener;
 };

@@ -47,6 +47,8 @@ void nsFileUploader::AddQuitRegistration() {
 }
 
 nsFileUploader::~nsFileUploader() {
+  if (mReleaseTimer) mReleaseTimer->Cancel();  // its closure is this object
+  mReleaseTimer.Reset();
   mStrategy.reset();
   RemoveQuitRegistration();
   mObserverService.Reset();
@@ -274,15 +276,18 @@ NS_IMETHODIMP nsFileUploader::OnDataAvailable(nsIRequest* aRequest, nsISupports*
 
 NS_IMETHODIMP nsFileUploader::OnStopRequest(nsIRequest* aRequest, nsISupports*,
                                             nsresult aStatus) {
-  // A request that ended well but brought no answer at all (an empty body)
-  // counts as failed: otherwise nothing would ever move the run on. (The
-  // answer of a request may already have posted the next one, so what
-  // counts is whether this request delivered.)
-  if (NS_SUCCEEDED(aStatus) && aRequest == mAnsweredRequest.Get()) {
-    mAnsweredRequest.Reset();
-    return NS_OK;
-  }
-  if (mAborted || mPoster.IsCancelled()) return NS_ERROR_ABORT;
+  // Only the request of the last post counts, and only when it was not
+  // cancelled: a cancelled request, or one that a later post replaced (the
+  // answer of a request may already have posted the next one), is over
+  // for the run whatever its stop says.
+  const bool current = mPoster.IsCurrentRequest(aRequest);
+  mPoster.OnRequestStopped(aRequest);
+  const bool answered = aRequest && aRequest == mAnsweredRequest.Get();
+  if (answered) mAnsweredRequest.Reset();
+  if (NS_SUCCEEDED(aStatus) && answered) return NS_OK;
+  if (mAborted || !current) return NS_ERROR_ABORT;
+  // A failure, or a request that ended well but brought no answer at all
+  // (an empty body), which would otherwise never move the run on.
   // Keeps this uploader alive while the strategy's retry box runs.
   ComPtr<nsIFileUploader> self(this);
   if (mStrategy) mStrategy->OnRequestFailed();
@@ -301,8 +306,32 @@ void nsFileUploader::CancelUpload() {
   mPoster.Cancel();
   mAborted = true;
   if (HWND window = mProgress.GetHwnd()) ShowWindow(window, SW_HIDE);
-  // A cancelled run is over: nothing holds the uploader but the request.
-  RemoveQuitRegistration();
+  // A cancelled run is over. The registration may hold the last reference,
+  // and the progress window's Cancel calls this from inside the window's
+  // own message handler: let go from the message loop instead, once that
+  // handler has returned, so that the window does not die inside it.
+  RemoveQuitRegistrationLater();
+}
+
+void nsFileUploader::RemoveQuitRegistrationLater() {
+  if (!mQuitRegistered || mReleaseTimer || !mComponentManager) return;
+  // Without a timer the registration stays until the host lets its
+  // observers go.
+  ComPtr<nsITimer> timer;
+  if (NS_FAILED(mComponentManager->CreateInstanceByContractID(
+          "@mozilla.org/timer;1", nullptr, nsITimer::GetIID(), timer.ReceiveVoid())) ||
+      !timer)
+    return;
+  if (NS_FAILED(timer->InitWithFuncCallback(OnReleaseTimer, this, 0, nsITimer::TYPE_ONE_SHOT)))
+    return;
+  mReleaseTimer = std::move(timer);
+}
+
+void nsFileUploader::OnReleaseTimer(nsITimer*, void* aClosure) {
+  // The timer is cancelled before the uploader goes, so the closure is alive.
+  auto* uploader = static_cast<nsFileUploader*>(aClosure);
+  uploader->mReleaseTimer.Reset();
+  uploader->RemoveQuitRegistration();
 }
 
 void nsFileUploader::OnRunFinished() { RemoveQuitRegistration(); }

@@ -16,6 +16,7 @@
 #include "platform/nsIRequest.h"
 #include "platform/nsIServiceManager.h"
 #include "platform/nsIStreamListener.h"
+#include "platform/nsITimer.h"
 #include "ui/ProgressDialog.h"
 #include "uploader/HttpPoster.h"
 #include "uploader/UploadOwner.h"
@@ -87,6 +88,9 @@ class nsFileUploader final : public CUploadOwner,
   // The observer service's strong hold on this uploader during a run.
   void AddQuitRegistration();
   void RemoveQuitRegistration();
+  // RemoveQuitRegistration from the host's message loop, on a one-shot timer.
+  void RemoveQuitRegistrationLater();
+  static void OnReleaseTimer(nsITimer* aTimer, void* aClosure);
 
   CLiveComponent mLive;
   std::unique_ptr<CUploadStrategy> mStrategy;
@@ -101,5 +105,6 @@ class nsFileUploader final : public CUploadOwner,
   ComPtr<nsIObserverService> mObserverService;
   bool mQuitRegistered = false;
   ComPtr<nsIRequest> mAnsweredRequest;  // the last request that delivered an answer
+  ComPtr<nsITimer> mReleaseTimer;       // armed while a cancel waits to let go
   PRUint32 mRefCount = 0;  // plain: main thread only
 };

@@ -60,7 +60,8 @@ std::string UsageText() {
          "  --log FILE          append one line per request to FILE\n"
          "  --max-body BYTES    largest request body, K/M/G suffixes allowed (default 160M)\n"
          "  --fault PATH=MODE   answer PATH wrongly: notxml, empty, noimage, thumbcaps,\n"
-         "                      delay:MS, drop, 500; append @K for the next K requests only\n"
+         "                      delay:MS, drop, 500; append @K for the next K requests only;\n"
+         "                      MODE@K,MODE... answers request by request (ok: normally)\n"
          "  --convert PROGRAM   thumbnail program (default convert)\n"
          "  --thumb-size N      longer side of thumbnails in pixels (default 150)\n"
          "  --no-small-thumbs   no thumbnail for pictures that already fit in one\n"
@@ -133,7 +134,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--fault") {
       if (!need_value()) return cl;
       if (!ParseFaultRule(value)) {
-        cl.error = "bad fault rule (PATH=MODE[@K] expected): " + value;
+        cl.error = "bad fault rule (PATH=MODE[@K][,MODE[@K]]... expected): " + value;
         return cl;
       }
       s.faults.push_back(value);

@@ -15,19 +15,28 @@ std::optional<int> ParseCount(const std::string& text, int max) {
   return static_cast<int>(value);
 }
 
+std::string StepName(const FaultStep& step) {
+  std::string name = step.fault ? FaultName(*step.fault) : "ok";
+  if (step.requests > 0) name += "@" + std::to_string(step.requests);
+  return name;
+}
+
 }  // namespace
 
-std::optional<Fault> ParseFaultMode(const std::string& text) {
+std::optional<FaultStep> ParseFaultStep(const std::string& text) {
   std::string mode = text;
-  Fault fault;
+  FaultStep step;
   auto at = mode.find('@');
   if (at != std::string::npos) {
     auto count = ParseCount(mode.substr(at + 1), 1000000);
     if (!count || *count == 0) return std::nullopt;
-    fault.remaining = *count;
+    step.requests = *count;
     mode.erase(at);
   }
-  if (mode == "notxml") {
+  Fault fault;
+  if (mode == "ok") {
+    return step;
+  } else if (mode == "notxml") {
     fault.kind = FaultKind::kNotXml;
   } else if (mode == "empty") {
     fault.kind = FaultKind::kEmpty;
@@ -47,15 +56,30 @@ std::optional<Fault> ParseFaultMode(const std::string& text) {
   } else {
     return std::nullopt;
   }
-  return fault;
+  step.fault = fault;
+  return step;
 }
 
-std::optional<std::pair<std::string, Fault>> ParseFaultRule(const std::string& rule) {
+std::optional<FaultScript> ParseFaultScript(const std::string& text) {
+  FaultScript script;
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(',', start);
+    auto step = ParseFaultStep(text.substr(start, comma == std::string::npos ? comma : comma - start));
+    if (!step) return std::nullopt;
+    // A step for every later request would leave the steps after it unused.
+    if (!script.empty() && script.back().requests < 0) return std::nullopt;
+    script.push_back(*step);
+    if (comma == std::string::npos) return script;
+    start = comma + 1;
+  }
+}
+
+std::optional<std::pair<std::string, FaultScript>> ParseFaultRule(const std::string& rule) {
   auto eq = rule.find('=');
   if (eq == std::string::npos || eq == 0 || rule[0] != '/') return std::nullopt;
-  auto fault = ParseFaultMode(rule.substr(eq + 1));
-  if (!fault) return std::nullopt;
-  return std::make_pair(rule.substr(0, eq), *fault);
+  auto script = ParseFaultScript(rule.substr(eq + 1));
+  if (!script) return std::nullopt;
+  return std::make_pair(rule.substr(0, eq), *script);
 }
 
 std::string FaultName(const Fault& fault) {
@@ -72,31 +96,35 @@ std::string FaultName(const Fault& fault) {
   return name;
 }
 
-void FaultTable::Set(const std::string& path, const Fault& fault) {
+void FaultTable::Set(const std::string& path, const FaultScript& script) {
   std::lock_guard<std::mutex> lock(mutex_);
-  faults_[path] = fault;
+  scripts_[path] = script;
 }
 
 void FaultTable::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
-  faults_.clear();
+  scripts_.clear();
 }
 
 std::optional<Fault> FaultTable::Take(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = faults_.find(path);
-  if (it == faults_.end()) return std::nullopt;
-  Fault fault = it->second;
-  if (it->second.remaining > 0 && --it->second.remaining == 0) faults_.erase(it);
+  auto it = scripts_.find(path);
+  if (it == scripts_.end() || it->second.empty()) return std::nullopt;
+  FaultScript& script = it->second;
+  const std::optional<Fault> fault = script.front().fault;
+  if (script.front().requests > 0 && --script.front().requests == 0) {
+    script.erase(script.begin());
+    if (script.empty()) scripts_.erase(it);
+  }
   return fault;
 }
 
 std::vector<std::string> FaultTable::Describe() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<std::string> lines;
-  for (const auto& [path, fault] : faults_) {
-    std::string line = path + " " + FaultName(fault);
-    if (fault.remaining > 0) line += "@" + std::to_string(fault.remaining);
+  for (const auto& [path, script] : scripts_) {
+    std::string line = path + " ";
+    for (size_t i = 0; i < script.size(); ++i) line += (i ? "," : "") + StepName(script[i]);
     lines.push_back(line);
   }
   return lines;

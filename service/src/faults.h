@@ -1,5 +1,6 @@
-// Fault injection: per request path, a way to answer wrongly, optionally for
-// the next K requests only.
+// Fault injection: per request path, a script of answers. Each step of the
+// script answers the next K requests of the path, or every later one: with
+// a fault, or normally ("ok"). A script that has run out answers normally.
 #pragma once
 
 #include <map>
@@ -23,30 +24,39 @@ enum class FaultKind {
 struct Fault {
   FaultKind kind = FaultKind::kNotXml;
   int delay_ms = 0;
-  // Requests left that this fault applies to; negative: every request.
-  int remaining = -1;
 };
 
-// Parses MODE[@K]: notxml, empty, noimage, thumbcaps, delay:MS, drop, 500.
+struct FaultStep {
+  std::optional<Fault> fault;  // none: the normal answer
+  // Requests this step answers; negative: every request from then on.
+  int requests = -1;
+};
+
+using FaultScript = std::vector<FaultStep>;
+
+// Parses MODE[@K]: ok, notxml, empty, noimage, thumbcaps, delay:MS, drop, 500.
 // Returns nullopt for an unknown mode or a bad number.
-std::optional<Fault> ParseFaultMode(const std::string& mode);
-// Parses PATH=MODE[@K]; PATH must start with "/".
-std::optional<std::pair<std::string, Fault>> ParseFaultRule(const std::string& rule);
+std::optional<FaultStep> ParseFaultStep(const std::string& text);
+// Parses STEP[,STEP]...; every step but the last needs its @K.
+std::optional<FaultScript> ParseFaultScript(const std::string& text);
+// Parses PATH=SCRIPT; PATH must start with "/".
+std::optional<std::pair<std::string, FaultScript>> ParseFaultRule(const std::string& rule);
 std::string FaultName(const Fault& fault);
 
 class FaultTable {
  public:
-  void Set(const std::string& path, const Fault& fault);
+  // Replaces the script of this path.
+  void Set(const std::string& path, const FaultScript& script);
   void Clear();
-  // The fault for this path, if any; counts down a limited one and removes
-  // it once used up.
+  // The fault for the next request of this path, if any; moves the path's
+  // script on by one request and removes it once it has run out.
   std::optional<Fault> Take(const std::string& path);
-  // "PATH MODE[@K]" lines, sorted by path.
+  // "PATH STEP[,STEP]..." lines with the requests left, sorted by path.
   std::vector<std::string> Describe() const;
 
  private:
   mutable std::mutex mutex_;
-  std::map<std::string, Fault> faults_;
+  std::map<std::string, FaultScript> scripts_;
 };
 
 }  // namespace tavlora

@@ -423,7 +423,7 @@ void Router::SetFault(const Request& req, Response& res, const Form& form) {
   std::string mode = form.Value("mode");
   if (path.empty() || path[0] != '/') return SetText(res, 400, "field path (starting with /) expected");
   if (!form.Value("count").empty()) mode += "@" + form.Value("count");
-  auto fault = ParseFaultMode(mode);
+  auto fault = ParseFaultScript(mode);
   if (!fault) return SetText(res, 400, "bad fault mode: " + mode);
   state_.faults.Set(path, *fault);
   SetText(res, 200, "ok " + path + " " + mode);

@@ -93,6 +93,27 @@ TEST_F(FaultTest, CountedFaultAppliesToTheNextRequestsOnlyAndOnlyToItsPath) {
   EXPECT_EQ(faults.body, "/transload.php notxml@1\n");
 }
 
+TEST_F(FaultTest, AScriptAnswersEachRequestInTurn) {
+  // The count field belongs to the last step.
+  ASSERT_EQ(SetFault("/", "notxml@1,ok@1,drop", "1").status, 200);
+  EXPECT_EQ(Get("http://127.0.0.1/_control/faults").body, "/ notxml@1,ok@1,drop@1\n");
+  RawResponse first = UploadOne();
+  EXPECT_EQ(first.Header("content-type").rfind("text/html", 0), 0u);
+  EXPECT_TRUE(XmlText(UploadOne().body, "image_link")) << "ok: the normal answer";
+  EXPECT_FALSE(UploadOne().answered);
+  EXPECT_TRUE(XmlText(UploadOne().body, "image_link")) << "the script has run out";
+  EXPECT_EQ(Get("http://127.0.0.1/_control/faults").body, "");
+  std::vector<std::string> uploads;
+  for (const auto& line : LogLines())
+    if (line.rfind("POST http://tavlora.test", 0) == 0) uploads.push_back(line);
+  ASSERT_EQ(uploads.size(), 4u);
+  EXPECT_NE(uploads[0].find(" fault=notxml "), std::string::npos) << uploads[0];
+  EXPECT_EQ(uploads[1].find(" fault="), std::string::npos) << uploads[1];
+  EXPECT_NE(uploads[2].find(" fault=drop "), std::string::npos) << uploads[2];
+  // A step for every later request must be the last.
+  EXPECT_EQ(SetFault("/", "drop,notxml@1").status, 400);
+}
+
 TEST_F(FaultTest, DroppedRequestIsLoggedWithStatusZero) {
   ASSERT_EQ(SetFault("/", "drop").status, 200);
   EXPECT_FALSE(UploadOne().answered);
@@ -114,12 +135,14 @@ TEST_F(FaultTest, ControlRefusesBadRulesAndResetCanClearTheState) {
 }
 
 class CommandLineFaultTest : public FaultTest {
-  void Configure(Settings& s) override { s.faults = {"/=thumbcaps@1", "/transload.php=empty"}; }
+  void Configure(Settings& s) override { s.faults = {"/=thumbcaps@1,ok@1,noimage@1", "/transload.php=empty"}; }
 };
 
 TEST_F(CommandLineFaultTest, RulesFromTheCommandLineApply) {
   EXPECT_EQ(XmlText(UploadOne().body, "thumb_exists"), "Yes");
   EXPECT_EQ(XmlText(UploadOne().body, "thumb_exists"), "yes");
+  EXPECT_FALSE(XmlText(UploadOne().body, "image_link"));
+  EXPECT_TRUE(XmlText(UploadOne().body, "image_link"));
   ModuleForm form;
   form.AddField("xml", "yes").AddField("url", "http://127.0.0.1:1/x.bmp");
   RawResponse r = Post("http://www.tavlora.test/transload.php", form);

@@ -14,43 +14,73 @@
 namespace tavlora {
 namespace {
 
-TEST(Faults, ModesParse) {
+TEST(Faults, StepsParse) {
   struct Case {
     std::string text;
-    FaultKind kind;
+    std::optional<FaultKind> kind;  // none: the normal answer
     int delay;
-    int remaining;
+    int requests;
   };
   const std::vector<Case> cases = {
       {"notxml", FaultKind::kNotXml, 0, -1},     {"empty", FaultKind::kEmpty, 0, -1},
       {"noimage@2", FaultKind::kNoImage, 0, 2},  {"thumbcaps", FaultKind::kThumbCaps, 0, -1},
       {"delay:250", FaultKind::kDelay, 250, -1}, {"drop@1", FaultKind::kDrop, 0, 1},
-      {"500", FaultKind::kStatus500, 0, -1},
+      {"500", FaultKind::kStatus500, 0, -1},     {"ok@3", std::nullopt, 0, 3},
   };
   for (const auto& c : cases) {
-    auto f = ParseFaultMode(c.text);
-    ASSERT_TRUE(f) << c.text;
-    EXPECT_EQ(f->kind, c.kind) << c.text;
-    EXPECT_EQ(f->delay_ms, c.delay) << c.text;
-    EXPECT_EQ(f->remaining, c.remaining) << c.text;
+    auto step = ParseFaultStep(c.text);
+    ASSERT_TRUE(step) << c.text;
+    ASSERT_EQ(step->fault.has_value(), c.kind.has_value()) << c.text;
+    if (step->fault) {
+      EXPECT_EQ(step->fault->kind, *c.kind) << c.text;
+      EXPECT_EQ(step->fault->delay_ms, c.delay) << c.text;
+    }
+    EXPECT_EQ(step->requests, c.requests) << c.text;
   }
-  for (const char* bad : {"", "Drop", "delay:", "delay:-1", "drop@", "drop@x", "404", "delay:9999999"}) {
-    EXPECT_FALSE(ParseFaultMode(bad)) << bad;
+  for (const char* bad : {"", "Drop", "OK", "delay:", "delay:-1", "drop@", "drop@x", "drop@0", "404",
+                          "delay:9999999"}) {
+    EXPECT_FALSE(ParseFaultStep(bad)) << bad;
   }
 }
 
-TEST(Faults, LimitedFaultCountsDownPerPath) {
+TEST(Faults, ScriptsParseStepByStep) {
+  auto script = ParseFaultScript("notxml@1,ok@2,drop");
+  ASSERT_TRUE(script);
+  ASSERT_EQ(script->size(), 3u);
+  EXPECT_EQ((*script)[0].fault->kind, FaultKind::kNotXml);
+  EXPECT_FALSE((*script)[1].fault);
+  EXPECT_EQ((*script)[1].requests, 2);
+  EXPECT_EQ((*script)[2].requests, -1);
+  // Only the last step may take every later request.
+  for (const char* bad : {"drop,notxml@1", "notxml@1,", ",drop", "notxml@1,,drop", "notxml@1,explode"}) {
+    EXPECT_FALSE(ParseFaultScript(bad)) << bad;
+  }
+  auto rule = ParseFaultRule("/=notxml@1,drop@1");
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(rule->first, "/");
+  EXPECT_EQ(rule->second.size(), 2u);
+  EXPECT_FALSE(ParseFaultRule("/=notxml,drop@1"));
+}
+
+TEST(Faults, EachPathFollowsItsScriptRequestByRequest) {
   FaultTable table;
-  table.Set("/", *ParseFaultMode("drop@2"));
-  table.Set("/transload.php", *ParseFaultMode("500"));
-  EXPECT_TRUE(table.Take("/"));
-  EXPECT_EQ(table.Describe(), (std::vector<std::string>{"/ drop@1", "/transload.php 500"}));
-  EXPECT_TRUE(table.Take("/"));
+  table.Set("/", *ParseFaultScript("drop@2,ok@1,notxml@1"));
+  table.Set("/transload.php", *ParseFaultScript("500"));
+  EXPECT_EQ(table.Take("/")->kind, FaultKind::kDrop);
+  EXPECT_EQ(table.Describe(), (std::vector<std::string>{"/ drop@1,ok@1,notxml@1", "/transload.php 500"}));
+  EXPECT_EQ(table.Take("/")->kind, FaultKind::kDrop);
+  EXPECT_FALSE(table.Take("/")) << "the ok step answers normally";
+  EXPECT_EQ(table.Take("/")->kind, FaultKind::kNotXml);
   EXPECT_FALSE(table.Take("/"));
+  EXPECT_EQ(table.Describe(), (std::vector<std::string>{"/transload.php 500"})) << "a finished script goes";
   EXPECT_FALSE(table.Take("/other"));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(table.Take("/transload.php"));
-  table.Clear();
+  table.Set("/transload.php", *ParseFaultScript("empty@1"));
+  EXPECT_EQ(table.Take("/transload.php")->kind, FaultKind::kEmpty) << "a new script replaces the old one";
   EXPECT_FALSE(table.Take("/transload.php"));
+  table.Set("/", *ParseFaultScript("drop"));
+  table.Clear();
+  EXPECT_FALSE(table.Take("/"));
 }
 
 TEST(Urls, ParseHttpUrl) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/EndToEndTest.h"
+#include "ui/FileDialogPanel.h"  // kFileTypeComboId, kFileTypeLabelId
 
 // The Open dialog's caption: string 118 of the module.
 extern const wchar_t kUploadDialogCaption[];
@@ -19,8 +20,6 @@ constexpr int kSizeListId = 202;
 constexpr int kSizeBarBoxId = 249;
 constexpr int kFormatLabelId = 209;
 constexpr int kFileNameId = 0x047c;  // cmb13
-constexpr int kFileTypeComboId = 0x0470;  // cmb1
-constexpr int kFileTypeLabelId = 0x0441;  // stc2
 
 // What the panel shows, read from the driver thread.
 struct PanelState {

@@ -3,6 +3,10 @@
 // files are uploaded in the dialog's order, and Cancel starts nothing.
 #include <gtest/gtest.h>
 
+#include "host/runtime/HostObject.h"
+#include "platform/Services.h"
+#include "platform/nsIComponentRegistrar.h"
+#include "platform/nsIFactory.h"
 #include "tests/commands_open/OpenDialogFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -169,18 +173,27 @@ TEST_F(OpenCommandTest, OneFileStartsFromTheResizeSwitch) {
   }
 }
 
+// Choices changed in the panel before Cancel are read back by the panel
+// and then dropped: nothing starts, the settings keep their values and the
+// next Open dialog starts from them again.
 TEST_F(OpenCommandTest, CancelStartsNothing) {
   ComPtr<nsIToolbarService> toolbar = Toolbar();
   ASSERT_TRUE(toolbar);
   toolbar->SetResize(4);
+  toolbar->SetSizeOnThumb(PR_FALSE);
   MakeImage(L"never.png");
-  // Choices changed before Cancel are read by the panel and then dropped.
-  DialogAnswer driver(kUploadDialogCaption, L"", IDCANCEL, 10000, [](HWND aDialog) {
+  PanelState changed;
+  DialogAnswer driver(kUploadDialogCaption, L"", IDCANCEL, 10000, [&](HWND aDialog) {
     SelectSize(aDialog, 0);
     ClickPanelControl(aDialog, kSizeBarBoxId);
+    changed = ReadPanel(aDialog);
   });
   EXPECT_EQ(NS_ERROR_FAILURE, toolbar->ChooseAndUploadFiles());
   ASSERT_TRUE(driver.Wait()) << "no Open dialog";
+  // The choices reached the panel before Cancel.
+  ASSERT_TRUE(changed.found);
+  EXPECT_EQ(0, changed.selected) << changed.selectedText;
+  EXPECT_TRUE(changed.sizeBarChecked);
 
   Pump(300);
   EXPECT_EQ(0u, RunningUploaders());
@@ -189,6 +202,84 @@ TEST_F(OpenCommandTest, CancelStartsNothing) {
   PRInt32 resize = 0;
   EXPECT_EQ(NS_OK, toolbar->GetResize(&resize));
   EXPECT_EQ(4, resize);
+  PRBool sizeOnThumb = PR_TRUE;
+  EXPECT_EQ(NS_OK, toolbar->GetSizeOnThumb(&sizeOnThumb));
+  EXPECT_EQ(PR_FALSE, sizeOnThumb);
+
+  PanelState reopened;
+  DialogAnswer again(kUploadDialogCaption, L"", IDCANCEL, 10000,
+                     [&](HWND aDialog) { reopened = ReadPanel(aDialog); });
+  EXPECT_EQ(NS_ERROR_FAILURE, toolbar->ChooseAndUploadFiles());
+  ASSERT_TRUE(again.Wait()) << "no second Open dialog";
+  ASSERT_TRUE(reopened.found);
+  EXPECT_EQ(3, reopened.selected) << "the cached resize, not the cancelled choice";
+  EXPECT_FALSE(reopened.sizeBarChecked);
+}
+
+// The uploader factory of this test hands out one real uploader again and
+// again, so that a second command meets an uploader that refuses a second
+// run, as the uploader does.
+class SharedUploaderFactory final : public HostObject<nsIFactory> {
+ public:
+  explicit SharedUploaderFactory(nsISupports* aUploader) : mUploader(aUploader) {}
+  NS_IMETHOD CreateInstance(nsISupports* aOuter, const nsIID& aIID, void** aResult) override {
+    if (aOuter) return NS_ERROR_NO_AGGREGATION;
+    return mUploader->QueryInterface(aIID, aResult);
+  }
+  NS_IMETHOD LockFactory(PRBool) override { return NS_OK; }
+
+ private:
+  ComPtr<nsISupports> mUploader;
+};
+
+const nsCID kSharedUploaderCID = {
+    0x6f1d2a43, 0x8c5e, 0x4b7a, {0x9e, 0x21, 0x3d, 0x44, 0x5a, 0x0b, 0x7c, 0x19}};
+
+// Once uploadFiles has been called the command answers NS_OK, whatever the
+// uploader answered.
+TEST_F(OpenCommandTest, TheCommandAnswersOkOnceTheUploaderWasCalled) {
+  ComPtr<nsIToolbarService> toolbar = Toolbar();
+  ASSERT_TRUE(toolbar);
+  ComPtr<nsIFileUploader> uploader = NewUploader();
+  ASSERT_TRUE(uploader);
+  ComPtr<nsIComponentManager> manager;
+  ASSERT_EQ(NS_OK, glue::GetComponentManager(manager.Receive()));
+  ComPtr<nsIComponentRegistrar> registrar;
+  ASSERT_EQ(NS_OK, registrar.QueryFrom(manager.Get()));
+  ComPtr<nsIFactory> factory(new SharedUploaderFactory(uploader.Get()));
+  ASSERT_EQ(NS_OK, registrar->RegisterFactory(kSharedUploaderCID, "shared uploader",
+                                              "@TavloraCorp/nsFileUploader;1", factory.Get()));
+  struct Unregister {
+    nsIComponentRegistrar* registrar;
+    nsIFactory* factory;
+    ~Unregister() { registrar->UnregisterFactory(kSharedUploaderCID, factory); }
+  } unregister{registrar.Get(), factory.Get()};
+
+  for (const wchar_t* name : {L"first.png", L"second.png"}) {
+    SCOPED_TRACE(Narrow(name));
+    MakeImage(name);
+    bool chosen = false;
+    // The shared uploader keeps its progress window, under the same
+    // caption: the Open dialog is the one with the panel's "Format:".
+    DialogAnswer driver(kUploadDialogCaption, L"Format:", 0, 10000, [&](HWND aDialog) {
+      chosen = ChooseFiles(aDialog, mFiles.path(), {name});
+      if (!chosen) dialog_driver::PressButton(aDialog, IDCANCEL);
+    });
+    EXPECT_EQ(NS_OK, toolbar->ChooseAndUploadFiles());
+    ASSERT_TRUE(driver.Wait()) << "no Open dialog";
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(WaitForRunsToEnd());
+  }
+  // The second call reached the uploader, which refused it: one upload.
+  ASSERT_TRUE(mScripts.WaitForLoads(10000));
+  const std::vector<std::string> log = UploadLog();
+  ASSERT_EQ(1u, log.size());
+  EXPECT_EQ("first.png", LogFileName(log[0]));
+  VARIANT items = BstrArray({mFiles.File(L"second.png")});
+  EXPECT_EQ(NS_ERROR_FAILURE, uploader->UploadFiles(items, EmptyVariant(), VARIANT_TRUE,
+                                                    EmptyVariant(), EmptyVariant()))
+      << "the shared uploader refuses every run after its first";
+  VariantClear(&items);
 }
 
 }  // namespace

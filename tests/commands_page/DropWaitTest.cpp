@@ -3,7 +3,10 @@
 // about 2.4 s.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "host/runtime/MessageLoop.h"
+#include "platform/Services.h"
 #include "tests/commands_page/PageCommandsFixture.h"
 
 namespace {
@@ -32,6 +35,37 @@ bool AnyDialogShown() {
   EnumWindows(FindShownDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+
+// The host's timers fire as WM_TIMER messages of its hidden message window:
+// the ids that fire while it is watched.
+class HostTimerWatch {
+ public:
+  HostTimerWatch() {
+    sFired.clear();
+    sProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        MessageLoop::Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Watch)));
+  }
+  ~HostTimerWatch() {
+    SetWindowLongPtrW(MessageLoop::Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sProcedure));
+  }
+  HostTimerWatch(const HostTimerWatch&) = delete;
+  HostTimerWatch& operator=(const HostTimerWatch&) = delete;
+
+  // The ids that fired since the last call.
+  static std::set<WPARAM> TakeFired() {
+    std::set<WPARAM> fired;
+    fired.swap(sFired);
+    return fired;
+  }
+
+ private:
+  static LRESULT CALLBACK Watch(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
+    if (aMessage == WM_TIMER) sFired.insert(aWParam);
+    return CallWindowProcW(sProcedure, aWindow, aMessage, aWParam, aLParam);
+  }
+  static inline WNDPROC sProcedure = nullptr;
+  static inline std::set<WPARAM> sFired;
+};
 
 class DropWaitTest : public PageCommandsTest {
  protected:
@@ -101,6 +135,35 @@ TEST_F(DropWaitTest, FileThatStaysEmptyIsGivenUpSilently) {
   ASSERT_TRUE(WaitForRunsToEnd());
   EXPECT_EQ((std::vector<std::string>{"late.png"}), UploadedNames());
   ASSERT_TRUE(mScripts.WaitForLoads(10000));
+}
+
+// The wait's timer calls back with the toolbar service as its closure: a
+// service that goes while it waits stops its timer first.
+TEST_F(DropWaitTest, AServiceThatGoesWhileItWaitsStopsItsTimer) {
+  HostTimerWatch watch;
+  Pump(300);
+  const std::set<WPARAM> before = HostTimerWatch::TakeFired();
+  std::wstring pending = MakeEmptyFile(L"orphan.png");
+  {
+    // An instance of its own, which nothing else holds.
+    ComPtr<nsIToolbarService> other;
+    ASSERT_EQ(NS_OK, CreateInstanceByContractID("@TavloraCorp/TavloraCom;1", other));
+    const PRUnichar* files[] = {pending.c_str()};
+    ASSERT_EQ(NS_OK, other->UploadDroppedFiles(files, 1));
+    Pump(500);
+  }
+  std::set<WPARAM> waitTimers;
+  for (WPARAM id : HostTimerWatch::TakeFired())
+    if (!before.count(id)) waitTimers.insert(id);
+  ASSERT_FALSE(waitTimers.empty()) << "the wait's timer never fired";
+
+  FillWithImage(pending);
+  Pump(800);
+  for (WPARAM id : HostTimerWatch::TakeFired())
+    EXPECT_EQ(0u, waitTimers.count(id))
+        << "timer " << id << " still fires for a service that is gone";
+  EXPECT_EQ(0u, RunningUploaders());
+  EXPECT_TRUE(UploadLog().empty());
 }
 
 TEST_F(DropWaitTest, NewDropsWhileAWaitRuns) {

@@ -5,6 +5,7 @@
 
 #include "host/runtime/Host.h"
 #include "host/runtime/HostObject.h"
+#include "host/runtime/MessageLoop.h"
 #include "idl/nsIUploadHistorySink.h"
 #include "platform/Services.h"
 #include "tests/e2e/E2eHarness.h"
@@ -228,6 +229,61 @@ TEST_F(E2eTest, CancelInTheProgressWindowHidesItAndCancelsTheRequestWithoutAskin
   EXPECT_EQ(targetReferences, References(textArea->AsNode())) << "the uploader is gone";
 }
 
+namespace {
+
+// Watches the progress window's Cancel: whether the window (and with it the
+// uploader that owns it) still existed when its handler had returned.
+WNDPROC gProgressProcedure = nullptr;
+bool gCancelHandled = false;
+bool gWindowAliveAfterCancel = false;
+
+LRESULT CALLBACK WatchCancel(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
+  const LRESULT result = CallWindowProcA(gProgressProcedure, aWindow, aMessage, aWParam, aLParam);
+  if (aMessage == WM_COMMAND && LOWORD(aWParam) == IDCANCEL) {
+    gCancelHandled = true;
+    gWindowAliveAfterCancel = IsWindow(aWindow) != FALSE;
+  }
+  return result;
+}
+
+}  // namespace
+
+// A run that the quit notice stopped keeps its progress window and its quit
+// registration; Cancel there lets the last reference go, but only once the
+// window's handler has returned: no object dies inside its own window.
+TEST_F(E2eTest, CancelThatReleasesTheUploaderLetsGoAfterTheWindowsHandler) {
+  ComPtr<HtmlDocument> page = MakePage(1);
+  ComPtr<HtmlTextAreaElement> textArea = page->TextAreas()[0];
+  const PRUint32 targetReferences = References(textArea->AsNode());
+  ComPtr<nsIFileUploader> uploader = NewUploader();
+  ASSERT_EQ(NS_OK, uploader->SetTarget(textArea->AsNode()));
+  ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"a.png"), MakeImage(L"b.png")}));
+  // Before the message loop can bring the first answer.
+  Host::observers()->NotifyObservers(nullptr, "quit-application-granted", nullptr);
+  // The answer comes and is refused; then only this test and the quit
+  // registration hold the uploader.
+  ASSERT_TRUE(MessageLoop::RunUntil([&] { return References(uploader.Get()) == 2; }, 5000))
+      << References(uploader.Get());
+  HWND progress = dialog_driver::FindDialog(kProgressCaption);
+  ASSERT_NE(nullptr, progress) << "the stopped run keeps its window";
+  uploader.Reset();
+
+  gCancelHandled = false;
+  gWindowAliveAfterCancel = false;
+  gProgressProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(progress, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchCancel)));
+  ASSERT_NE(nullptr, gProgressProcedure);
+  ASSERT_TRUE(dialog_driver::PressButton(progress, IDCANCEL));
+  EXPECT_TRUE(MessageLoop::RunUntil(
+      [&] { return References(textArea->AsNode()) == targetReferences; }, 5000))
+      << "the uploader is still alive";
+  EXPECT_TRUE(gCancelHandled);
+  EXPECT_TRUE(gWindowAliveAfterCancel) << "the uploader died inside its window's handler";
+  EXPECT_FALSE(IsWindow(progress)) << "the window goes with its uploader";
+  EXPECT_EQ(0u, RunningUploaders());
+  EXPECT_EQ(L"", textArea->value());
+}
+
 // A failed exchange brings the retry box; its answer decides what follows.
 TEST_F(E2eTest, FailedExchangesAskToRetrySkipOrStop) {
   struct Case {
@@ -259,5 +315,98 @@ TEST_F(E2eTest, FailedExchangesAskToRetrySkipOrStop) {
     EXPECT_EQ(row.links, Links(textArea->value()).size());
     EXPECT_EQ(row.uploads, UploadLog().size() - uploadsBefore);
     EXPECT_EQ(nullptr, dialog_driver::FindDialog(kProgressCaption));
+  }
+}
+
+// A failure that follows an unreadable answer in the same run is asked about
+// like any other, whatever the boxes before it were answered, and the run
+// ends with the last box: nothing waits for a time limit. Each row scripts
+// the service's answers to the run's uploads; the answer to the box of the
+// unreadable one comes first, the row's button answers the failure's box.
+TEST_F(E2eTest, FailuresAfterAnUnreadableAnswerAreAskedAboutAndTheRunEnds) {
+  struct Case {
+    const char* script;  // the service's answers to the uploads, in turn
+    int files;
+    std::vector<int> buttons;
+    std::vector<std::string> boxes;      // the file each box named
+    std::vector<std::string> delivered;  // pasted and in the history, in order
+    size_t uploads;                      // requests the service saw
+  };
+  const std::vector<Case> cases = {
+      // Unreadable, then the next file dropped.
+      {"notxml@1,drop@1", 2, {IDNO, IDYES}, {"a", "b"}, {"b"}, 3},
+      {"notxml@1,drop@1", 2, {IDNO, IDNO}, {"a", "b"}, {}, 2},
+      {"notxml@1,drop@1", 2, {IDNO, IDCANCEL}, {"a", "b"}, {}, 2},
+      // Unreadable, a good answer, then the last file dropped.
+      {"notxml@1,ok@1,drop@1", 3, {IDNO, IDYES}, {"a", "c"}, {"b", "c"}, 4},
+      {"notxml@1,ok@1,drop@1", 3, {IDNO, IDNO}, {"a", "c"}, {"b"}, 3},
+      {"notxml@1,ok@1,drop@1", 3, {IDNO, IDCANCEL}, {"a", "c"}, {"b"}, 3},
+      // Unreadable, Yes, the retry dropped, then good answers.
+      {"notxml@1,drop@1,ok", 2, {IDYES, IDYES}, {"a", "a"}, {"a", "b"}, 4},
+      {"notxml@1,drop@1,ok", 2, {IDYES, IDNO}, {"a", "a"}, {"b"}, 3},
+      {"notxml@1,drop@1,ok", 2, {IDYES, IDCANCEL}, {"a", "a"}, {}, 2},
+  };
+  ComPtr<nsIUploadHistorySink> history;
+  ASSERT_EQ(NS_OK, GetServiceByContractID("@TavloraCorp/TavloraCom;1", history));
+  SetIntPref("pasteMax", 100);  // every row's entries stay
+  // The file, box, link or history entry of item i is named by its letter.
+  const char letters[] = "abc";
+  auto letterIn = [&](const std::wstring& aText, const std::wstring& aBefore,
+                      const std::wstring& aAfter, size_t aRow) {
+    for (int i = 0; i < 3; ++i) {
+      const std::wstring name = std::wstring(1, letters[i]) + std::to_wstring(aRow) + L".png";
+      if (aText.find(aBefore + name + aAfter) != std::wstring::npos)
+        return std::string(1, letters[i]);
+    }
+    return std::string("?");
+  };
+  for (size_t row = 0; row < cases.size(); ++row) {
+    const Case& c = cases[row];
+    SCOPED_TRACE(std::string(c.script) + " answered " + std::to_string(c.buttons[0]) + ", " +
+                 std::to_string(c.buttons[1]));
+    ASSERT_TRUE(mService.ResetFaults());
+    ASSERT_TRUE(mService.SetFault("/", c.script));
+    const size_t uploadsBefore = UploadLog().size();
+    const size_t historyBefore = RegistryHistoryEntries();
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < c.files; ++i)
+      paths.push_back(MakeImage(std::wstring(1, letters[i]) + std::to_wstring(row) + L".png"));
+    ComPtr<HtmlDocument> page = MakePage(1);
+    ComPtr<HtmlTextAreaElement> textArea = page->TextAreas()[0];
+    const PRUint32 targetReferences = References(textArea->AsNode());
+
+    DialogSequenceAnswer boxes(kUploadErrorCaption, c.buttons, 15000);
+    {
+      ComPtr<nsIFileUploader> uploader = NewUploader();
+      ASSERT_EQ(NS_OK, uploader->SetTarget(textArea->AsNode()));
+      ASSERT_EQ(NS_OK, uploader->SetCallback(history.Get()));
+      ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), paths));
+    }
+    // The run is over once the last box is answered: the quit registration
+    // goes, then the host lets go of the last request and the uploader of
+    // its target.
+    ASSERT_TRUE(WaitForRunsToEnd(20000)) << "the run still waits";
+    EXPECT_TRUE(MessageLoop::RunUntil(
+        [&] { return References(textArea->AsNode()) == targetReferences; }, 5000))
+        << "the uploader is still alive";
+    const std::vector<std::wstring>& messages = boxes.Wait();
+
+    std::vector<std::string> boxed;
+    for (const std::wstring& message : messages)
+      boxed.push_back(letterIn(message, L"\\", L"\n", row));
+    EXPECT_EQ(c.boxes, boxed);
+    EXPECT_EQ(nullptr, dialog_driver::FindDialog(kUploadErrorCaption)) << "no further box";
+    EXPECT_EQ(nullptr, dialog_driver::FindDialog(kProgressCaption));
+
+    std::vector<std::string> pasted;
+    for (const std::wstring& link : Links(textArea->value()))
+      pasted.push_back(letterIn(link, L"/", L"", row));
+    EXPECT_EQ(c.delivered, pasted) << Narrow(textArea->value());
+    std::vector<std::string> historyNames;
+    for (size_t n = historyBefore; n < RegistryHistoryEntries(); ++n)
+      historyNames.push_back(letterIn(
+          RegistryHistoryValue(static_cast<unsigned>(n), L"image_name"), L"", L"", row));
+    EXPECT_EQ(c.delivered, historyNames);
+    EXPECT_EQ(c.uploads, UploadLog().size() - uploadsBefore);
   }
 }

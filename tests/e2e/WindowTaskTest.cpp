@@ -8,7 +8,10 @@
 #include "host/runtime/dom/WebNavigation.h"
 #include "idl/nsIWebNavRequestor.h"
 #include "platform/Services.h"
+#include "platform/nsIPrefBranch.h"
+#include "platform/nsIPrefService.h"
 #include "shell/BrowserWindowTask.h"
+#include "tests/e2e/CannedHttpServer.h"
 #include "tests/e2e/E2eHarness.h"
 #include "tests/support/DialogDriver.h"
 #include "uploader/FormSource.h"
@@ -33,6 +36,21 @@ std::vector<std::string> FieldNames(const std::string& aBody) {
     names.push_back(aBody.substr(at, aBody.find('"', at) - at));
   }
   return names;
+}
+
+// Sends every request of the host to 127.0.0.1:aPort.
+void UseProxyPort(int aPort) {
+  ComPtr<nsIPrefService> prefs;
+  ComPtr<nsIPrefBranch> branch;
+  ASSERT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/preferences-service;1", prefs));
+  ASSERT_EQ(NS_OK, prefs->GetBranch("network.proxy.", branch.Receive()));
+  branch->SetCharPref("http", "127.0.0.1");
+  branch->SetIntPref("http_port", aPort);
+}
+
+std::string SlideshowAnswer(const std::string& aInner) {
+  return CannedHttpServer::Answer("text/xml",
+                                  "<?xml version=\"1.0\"?><slideshow>" + aInner + "</slideshow>");
 }
 
 }  // namespace
@@ -78,4 +96,57 @@ TEST_F(E2eTest, NoInTheSlideshowErrorBoxPostsNoImportForm) {
   EXPECT_TRUE(answer.Wait());
   EXPECT_EQ(1u, mScripts.windows().size()) << "the window was announced first";
   EXPECT_TRUE(mScripts.windows()[0].navigation->loads().empty());
+}
+
+// A slideshow answer whose id names no server (ids are "imgN/code") is an
+// answer without an id: the creation failed, and the retry box asks. Yes
+// tries again; the good answer's server then gets the import form.
+TEST_F(E2eTest, ASlideshowIdWithoutItsServerIsAFailedCreation) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    int button;
+  };
+  const Case cases[] = {
+      {"id without a slash", "<id>abc123</id><auth_key>k1</auth_key>", IDYES},
+      {"no id at all", "<auth_key>k1</auth_key>", IDYES},
+      {"empty server name", "<id>/abc123</id><auth_key>k1</auth_key>", IDNO},
+      {"id without a slash, then No", "<id>abc123</id><auth_key>k1</auth_key>", IDNO},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    CannedHttpServer server({SlideshowAnswer(row.answer),
+                             SlideshowAnswer("<id>img3/def456</id><auth_key>k2</auth_key>"),
+                             CannedHttpServer::Answer("text/html", "<html>imported</html>")});
+    ASSERT_NE(0, server.port());
+    UseProxyPort(server.port());
+    const size_t windowsBefore = mScripts.windows().size();
+    CHttpPoster poster(nullptr);
+    CBrowserWindowTask task(&poster);
+    TwoFields source;
+    DialogAnswer box(L"Create SlideShow Error", L"", row.button, 10000);
+    task.OpenPageWithForm(L"http://www.tavlora.test/slideshow/import.php", source);
+    EXPECT_TRUE(box.Wait()) << "no retry box";
+    ASSERT_EQ(windowsBefore + 1, mScripts.windows().size()) << "the window was announced first";
+    const std::vector<PageLoad>& loads = mScripts.windows().back().navigation->loads();
+    const std::vector<std::string> requests = server.RequestLines();
+    ASSERT_GE(requests.size(), 1u);
+    EXPECT_NE(std::string::npos, requests[0].find("/slideshow/index.php")) << requests[0];
+    if (row.button == IDNO) {
+      EXPECT_TRUE(loads.empty());
+      EXPECT_EQ(1u, requests.size());
+      continue;
+    }
+    ASSERT_TRUE(mScripts.WaitForLoads(10000));
+    ASSERT_EQ(1u, loads.size());
+    const std::string url(loads[0].url.begin(), loads[0].url.end());
+    EXPECT_EQ(0u, url.find("http://img3.tavlora.test/slideshow/import.php")) << url;
+    EXPECT_NE(std::string::npos, loads[0].body.find("img3/def456")) << loads[0].body;
+    EXPECT_NE(std::string::npos, loads[0].body.find("k2")) << loads[0].body;
+    EXPECT_EQ(std::string::npos, loads[0].body.find("abc123")) << "the refused id is not sent";
+    ASSERT_EQ(3u, server.RequestLines().size());
+    EXPECT_NE(std::string::npos, server.RequestLines()[1].find("/slideshow/index.php"));
+    EXPECT_NE(std::string::npos, server.RequestLines()[2].find("img3.tavlora.test"));
+  }
+  mService.UseAsProxy();
 }

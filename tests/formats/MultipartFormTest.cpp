@@ -144,21 +144,52 @@ TEST(MultipartFormTest, FilePartHeadersFollowTheFileName) {
   }
 }
 
-TEST(MultipartFormTest, FileThatVanishedAfterItsCheckGivesAnEmptyPart) {
+// The form reads a file through the handle its caller opened: a file
+// deleted after that check still gives its bytes.
+TEST(MultipartFormTest, FileThatVanishedAfterItsCheckIsReadThroughItsHandle) {
   TempFolder folder;
   const std::string path = WriteTestFile(folder.File(L"gone.png"), "PNGDATA");
   CDiskFile file;
-  // Opened with delete sharing, then removed: reads fail, the part stays empty.
   ASSERT_TRUE(file.Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, 0, nullptr));
-  file.Close();
   ASSERT_TRUE(DeleteFileA(path.c_str()));
   CMultipartForm form;
   form.AddFile("fileupload", file, "image/png");
   const std::string body = BodyOf(form);
-  EXPECT_NE(std::string::npos, body.find("binary\r\n\r\n\r\n--" + form.boundary() + "--\r\n"))
+  EXPECT_NE(std::string::npos,
+            body.find("binary\r\n\r\nPNGDATA\r\n--" + form.boundary() + "--\r\n"))
       << body;
-  EXPECT_EQ(0u, file.bytesLastRead());
+  EXPECT_EQ(7u, file.bytesLastRead());
+  file.Close();
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << "the file is gone";
+}
+
+// A handle that cannot be positioned or read gives the part's headers and
+// no content.
+TEST(MultipartFormTest, FileThatCannotBeReadGivesAnEmptyPart) {
+  TempFolder folder;
+  const std::string path = WriteTestFile(folder.File(L"locked.png"), "PNGDATA");
+  struct Case {
+    const char* name;
+    DWORD access;
+    bool closeFirst;
+  } cases[] = {
+      {"closed before the part", GENERIC_READ, true},
+      {"opened without read access", GENERIC_WRITE, false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    CDiskFile file;
+    ASSERT_TRUE(file.Open(path, row.access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr));
+    if (row.closeFirst) file.Close();
+    CMultipartForm form;
+    form.AddFile("fileupload", file, "image/png");
+    const std::string body = BodyOf(form);
+    EXPECT_NE(std::string::npos, body.find("binary\r\n\r\n\r\n--" + form.boundary() + "--\r\n"))
+        << body;
+    EXPECT_EQ(0u, file.bytesLastRead());
+  }
 }
 
 TEST(MultipartFormTest, HeaderReportsTheLengthAtTheTimeOfAsking) {

@@ -121,18 +121,42 @@ TEST_F(HistoryTest, AGapEndsTheLoadAndTheNextAppendFillsIt) {
   EXPECT_EQ(4, LoadedCount());
 }
 
-TEST_F(HistoryTest, LoweringPasteMaxShiftsEveryStoredEntry) {
+// The stored history stays oldest first when "pasteMax" is lowered: what
+// lies at or beyond the limit goes at the next append, so that raising the
+// limit again brings back no older entry after a newer one.
+TEST_F(HistoryTest, LoweringPasteMaxKeepsTheStoredHistoryOldestFirst) {
   SeedHistory(0, 10);
+  SeedHistory(12, 1);  // beyond a gap
   SetIntPref("pasteMax", 5);
   EXPECT_EQ(5, LoadedCount());
 
-  // Full at 5: entry 0 goes, all ten stored entries move down, the new one
-  // is entry 4, and 5 to 8 keep older uploads that are not loaded.
+  // Full at 5: entry 0 goes, the others move down, the new one is entry 4,
+  // and nothing is left from 5 on.
   ComPtr<nsIUploadHistorySink> toolbar = FreshToolbar();
   Add(toolbar.Get(), L"N");
-  ExpectLinks({SeededLink(1), SeededLink(2), SeededLink(3), SeededLink(4), RecordLink(L"N"),
-               SeededLink(6), SeededLink(7), SeededLink(8), SeededLink(9)});
+  ExpectLinks({SeededLink(1), SeededLink(2), SeededLink(3), SeededLink(4), RecordLink(L"N")});
+  for (unsigned n : {5u, 6u, 7u, 8u, 9u, 12u}) EXPECT_TRUE(HistoryEntryGone(n)) << n;
   EXPECT_EQ(5, LoadedCount());
+
+  SetIntPref("pasteMax", 10);
+  EXPECT_EQ(5, LoadedCount());
+  Add(FreshToolbar().Get(), L"M");
+  ExpectLinks({SeededLink(1), SeededLink(2), SeededLink(3), SeededLink(4), RecordLink(L"N"),
+               RecordLink(L"M")});
+}
+
+// Lowered while the history is loaded: the append drops as many of the
+// oldest entries as it takes for the new one to be the last the limit keeps.
+TEST_F(HistoryTest, PasteMaxLoweredWhileLoadedDropsEnoughOldEntries) {
+  ComPtr<nsIUploadHistorySink> toolbar = FreshToolbar();
+  for (const wchar_t* tag : {L"A", L"B", L"C", L"D", L"E", L"F"}) Add(toolbar.Get(), tag);
+  SetIntPref("pasteMax", 3);
+  Add(toolbar.Get(), L"N");
+  ExpectLinks({RecordLink(L"E"), RecordLink(L"F"), RecordLink(L"N")});
+  EXPECT_EQ(3, LoadedCount());
+  // The next one drops only the oldest.
+  Add(toolbar.Get(), L"O");
+  ExpectLinks({RecordLink(L"F"), RecordLink(L"N"), RecordLink(L"O")});
 }
 
 TEST_F(HistoryTest, PasteMaxBelowOneKeepsNoEntries) {

@@ -79,10 +79,12 @@ NS_IMETHODIMP CTestUploader::OnDataAvailable(nsIRequest* aRequest, nsISupports*,
   return NS_FAILED(strategy->OnResponse(aStream)) ? NS_ERROR_FAILURE : NS_OK;
 }
 
-NS_IMETHODIMP CTestUploader::OnStopRequest(nsIRequest*, nsISupports*, nsresult aStatus) {
+NS_IMETHODIMP CTestUploader::OnStopRequest(nsIRequest* aRequest, nsISupports*, nsresult aStatus) {
   ++requestsEnded;
+  const bool current = mPoster.IsCurrentRequest(aRequest);
+  mPoster.OnRequestStopped(aRequest);
   if (NS_SUCCEEDED(aStatus)) return NS_OK;
-  if (aborted || mPoster.IsCancelled() || !strategy) return NS_ERROR_ABORT;
+  if (aborted || !current || !strategy) return NS_ERROR_ABORT;
   failureResults.push_back(strategy->OnRequestFailed());
   return NS_OK;
 }

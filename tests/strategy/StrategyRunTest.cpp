@@ -441,3 +441,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OpenCase>& aInfo) { return std::string(aInfo.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A box that cannot be shown (its owner window is gone) counts as Cancel:
+// the run is cancelled rather than the file skipped.
+TEST_F(StrategyRunTest, AnOpenBoxThatCannotBeShownCancelsTheRun) {
+  const std::wstring a = Image(L"a.png");
+  const std::wstring b = Image(L"b.png");
+  const std::wstring c = Image(L"c.png");
+  mOwner->MakeFileStrategy();
+  ASSERT_EQ(0u, mOwner->Start(TextList({a, b, c}).Get(), Empty().Get(), VARIANT_TRUE,
+                              Empty().Get()));
+  ASSERT_TRUE(DeleteFileW(b.c_str()));  // a is in flight
+  // The progress window goes behind its object's back, which keeps the
+  // handle: every box it owns then fails.
+  HWND progress = mOwner->progress().GetHwnd();
+  SetWindowLongPtrA(progress, DWLP_USER, 0);
+  ASSERT_TRUE(DestroyWindow(progress));
+  const int noBox =
+      MessageBoxA(progress, "never shown", "Upload error", MB_YESNOCANCEL | MB_ICONERROR);
+  ASSERT_TRUE(noBox != IDYES && noBox != IDNO && noBox != IDCANCEL) << noBox;
+  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  EXPECT_EQ("a.png", UploadedFiles());
+  EXPECT_EQ(1, mOwner->cancels);
+  EXPECT_TRUE(mOwner->aborted);
+  EXPECT_EQ(nullptr, dialog_driver::FindDialog(kErrorCaption));
+}
+
+}  // namespace

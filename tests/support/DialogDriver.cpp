@@ -81,6 +81,26 @@ std::wstring GetDialogItemText(HWND aDialog, int aId) {
   return item ? WindowText(item) : std::wstring();
 }
 
+namespace {
+
+BOOL CALLBACK CollectStaticText(HWND aChild, LPARAM aText) {
+  auto text = reinterpret_cast<std::wstring*>(aText);
+  wchar_t name[16] = {};
+  GetClassNameW(aChild, name, 16);
+  const std::wstring part = WindowText(aChild);
+  if (lstrcmpiW(name, L"Static") == 0 && !part.empty())
+    *text += (text->empty() ? L"" : L"\n") + part;
+  return TRUE;
+}
+
+}  // namespace
+
+std::wstring GetDialogMessage(HWND aDialog) {
+  std::wstring text;
+  EnumChildWindows(aDialog, CollectStaticText, reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
 }  // namespace dialog_driver
 
 DialogAnswer::DialogAnswer(std::wstring aCaption, std::wstring aText, int aButton,
@@ -99,4 +119,26 @@ DialogAnswer::~DialogAnswer() { Wait(); }
 bool DialogAnswer::Wait() {
   if (mThread.joinable()) mThread.join();
   return mPressed;
+}
+
+DialogSequenceAnswer::DialogSequenceAnswer(std::wstring aCaption, std::vector<int> aButtons,
+                                           DWORD aTimeoutMs)
+    : mThread([this, caption = std::move(aCaption), buttons = std::move(aButtons), aTimeoutMs] {
+        for (int button : buttons) {
+          HWND dialog = dialog_driver::WaitForDialog(caption, L"", aTimeoutMs);
+          if (!dialog) return;
+          mMessages.push_back(dialog_driver::GetDialogMessage(dialog));
+          if (!dialog_driver::PressButton(dialog, button)) return;
+          // The next one is another dialog, not this one on its way out.
+          const ULONGLONG deadline = GetTickCount64() + aTimeoutMs;
+          while (IsWindow(dialog) && IsWindowVisible(dialog) && GetTickCount64() < deadline)
+            Sleep(10);
+        }
+      }) {}
+
+DialogSequenceAnswer::~DialogSequenceAnswer() { Wait(); }
+
+const std::vector<std::wstring>& DialogSequenceAnswer::Wait() {
+  if (mThread.joinable()) mThread.join();
+  return mMessages;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace dialog_driver {
 
@@ -27,6 +28,9 @@ bool PressButton(HWND aDialog, int aId);
 
 // The text of static control / message of a dialog, for assertions.
 std::wstring GetDialogItemText(HWND aDialog, int aId);
+// The texts of a dialog's static controls that have one, joined with line
+// feeds: a message box's message.
+std::wstring GetDialogMessage(HWND aDialog);
 
 }  // namespace dialog_driver
 
@@ -52,5 +56,24 @@ class DialogAnswer {
  private:
   std::atomic<HWND> mDialog{nullptr};
   std::atomic<bool> mPressed{false};
+  std::thread mThread;
+};
+
+// On a thread of its own: answers the dialogs with aCaption one after the
+// other as they come, the nth with aButtons[n], and notes the message of
+// each. It waits up to aTimeoutMs for each and stops at the first that does
+// not come. Start it before the calls that bring the dialogs up.
+class DialogSequenceAnswer {
+ public:
+  DialogSequenceAnswer(std::wstring aCaption, std::vector<int> aButtons, DWORD aTimeoutMs = 10000);
+  ~DialogSequenceAnswer();
+  DialogSequenceAnswer(const DialogSequenceAnswer&) = delete;
+  DialogSequenceAnswer& operator=(const DialogSequenceAnswer&) = delete;
+
+  // Waits for the thread; the messages of the dialogs answered, in order.
+  const std::vector<std::wstring>& Wait();
+
+ private:
+  std::vector<std::wstring> mMessages;
   std::thread mThread;
 };

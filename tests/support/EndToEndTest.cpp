@@ -190,6 +190,20 @@ size_t RegistryHistoryEntries() {
   return count;
 }
 
+std::wstring RegistryHistoryValue(unsigned aIndex, const wchar_t* aField) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kHistoryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return std::wstring();
+  const std::wstring name = L"history(" + std::to_wstring(aIndex) + L")." + aField;
+  wchar_t text[1024] = {};
+  DWORD size = sizeof(text) - sizeof(wchar_t);
+  DWORD type = 0;
+  const LONG result =
+      RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS && type == REG_SZ ? std::wstring(text) : std::wstring();
+}
+
 void WriteRegistryHistoryEntry(unsigned aIndex, const std::wstring& aName,
                                const std::wstring& aImageLink, const std::wstring& aThumbLink,
                                const std::wstring& aAdLink) {

@@ -79,6 +79,9 @@ bool WritePngImage(const std::wstring& aPath);
 
 // Entries of the history in the registry (values "history(n).image_link").
 size_t RegistryHistoryEntries();
+// Value "history(aIndex).aField" of the history in the registry; empty when
+// it is missing.
+std::wstring RegistryHistoryValue(unsigned aIndex, const wchar_t* aField);
 // Writes the four values of history entry aIndex.
 void WriteRegistryHistoryEntry(unsigned aIndex, const std::wstring& aName,
                                const std::wstring& aImageLink, const std::wstring& aThumbLink,

@@ -72,6 +72,41 @@ struct Form {
 
 std::wstring Wide(const std::string& aText) { return std::wstring(aText.begin(), aText.end()); }
 
+// The uploader's routing of its poster's notifications: every stop is told
+// to the poster, after noting how it stood for the run ("current": its
+// failure counts; "cancelled"; "replaced" by a later post).
+class RoutingListener final : public nsIStreamListener {
+ public:
+  NS_IMETHOD QueryInterface(const nsIID& aIID, void** aResult) override {
+    return recorded.QueryInterface(aIID, aResult);
+  }
+  NS_IMETHOD_(PRUint32) AddRef() override { return recorded.AddRef(); }
+  NS_IMETHOD_(PRUint32) Release() override { return recorded.Release(); }
+  NS_IMETHOD OnStartRequest(nsIRequest* aRequest, nsISupports* aContext) override {
+    return recorded.OnStartRequest(aRequest, aContext);
+  }
+  NS_IMETHOD OnDataAvailable(nsIRequest* aRequest, nsISupports* aContext, nsIInputStream* aStream,
+                             PRUint32 aOffset, PRUint32 aCount) override {
+    return recorded.OnDataAvailable(aRequest, aContext, aStream, aOffset, aCount);
+  }
+  NS_IMETHOD OnStopRequest(nsIRequest* aRequest, nsISupports* aContext, nsresult aStatus) override {
+    nsCStringContainer name;
+    if (aRequest) aRequest->GetName(name);
+    const bool current = poster->IsCurrentRequest(aRequest);
+    const bool markedBefore = poster->IsCancelled();
+    poster->OnRequestStopped(aRequest);
+    // The stop of the request the mark belongs to clears it.
+    const bool cleared = markedBefore && !poster->IsCancelled();
+    const char* standing = current ? "current" : cleared ? "cancelled" : "replaced";
+    stops.push_back(name.Str() + " " + standing);
+    return recorded.OnStopRequest(aRequest, aContext, aStatus);
+  }
+
+  CHttpPoster* poster = nullptr;
+  RecordingListener recorded;
+  std::vector<std::string> stops;
+};
+
 class HttpPosterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -227,12 +262,9 @@ TEST_F(HttpPosterTest, DISABLED_RefusedConnectionArrivesAsAFailureStatus) {
 
 TEST_F(HttpPosterTest, CancelReachesOnlyTheNewerRequest) {
   ASSERT_TRUE(sService->SetFault("/toolbar/pictures.php", "delay:700", 2));
-  RecordingListener listener;
+  RoutingListener listener;
   CHttpPoster poster(&listener);
-  std::vector<bool> cancelledAtStop;
-  listener.onEvent = [&](const RecordingListener::Event& aEvent) {
-    if (aEvent.name == "stop") cancelledAtStop.push_back(poster.IsCancelled());
-  };
+  listener.poster = &poster;
   const std::string older = "http://tavlora.test/toolbar/pictures.php?older";
   const std::string newer = "http://tavlora.test/toolbar/pictures.php?newer";
   Form form({{"id[]", "i/none/x.jpg"}});
@@ -241,40 +273,68 @@ TEST_F(HttpPosterTest, CancelReachesOnlyTheNewerRequest) {
   poster.Cancel();
   EXPECT_TRUE(poster.IsCancelled());
 
-  ASSERT_TRUE(WaitFor([&] { return listener.StopCount() == 2; }));
-  EXPECT_EQ("start stop(804b0002)", listener.NamesFor(newer));
-  EXPECT_EQ("start data stop(00000000)", listener.NamesFor(older));
-  EXPECT_EQ((std::vector<bool>{true, true}), cancelledAtStop);
-  EXPECT_TRUE(poster.IsCancelled()) << "no post since";
+  ASSERT_TRUE(WaitFor([&] { return listener.recorded.StopCount() == 2; }));
+  EXPECT_EQ("start stop(804b0002)", listener.recorded.NamesFor(newer));
+  EXPECT_EQ("start data stop(00000000)", listener.recorded.NamesFor(older));
+  // Neither counts for a run: one was cancelled, the other replaced.
+  EXPECT_EQ((std::vector<std::string>{newer + " cancelled", older + " replaced"}),
+            listener.stops);
+  EXPECT_FALSE(poster.IsCancelled()) << "the cancelled request has stopped";
 
-  // The cancelled request has ended: the next post starts afresh.
   ASSERT_EQ(NS_OK, poster.PostAsync(Wide(older).c_str(), form.body.value, form.header.value));
-  EXPECT_FALSE(poster.IsCancelled());
-  ASSERT_TRUE(WaitFor([&] { return listener.StopCount() == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return listener.recorded.StopCount() == 3; }));
+  EXPECT_EQ(older + " current", listener.stops.back());
 }
 
-TEST_F(HttpPosterTest, CancelledMarkOutlivesAPostMadeBeforeTheCancelledRequestEnded) {
-  ASSERT_TRUE(sService->SetFault("/toolbar/pictures.php", "delay:300", 1));
-  RecordingListener listener;
+// What a strategy does with an answer it cannot read: inside the answer's
+// own notification, while that request is still pending, it cancels it and
+// posts again. The mark stays with the cancelled request: the failure of
+// the new one counts, and so does that of every later post.
+TEST_F(HttpPosterTest, TheCancelledMarkBelongsToTheCancelledRequest) {
+  ASSERT_TRUE(sService->SetFault("/toolbar/pictures.php", "notxml@1,drop@1,drop@1"));
+  RoutingListener listener;
   CHttpPoster poster(&listener);
-  std::vector<std::pair<std::string, bool>> stops;
-  listener.onEvent = [&](const RecordingListener::Event& aEvent) {
-    if (aEvent.name == "stop") stops.emplace_back(aEvent.url, poster.IsCancelled());
-  };
+  listener.poster = &poster;
   const std::string rejected = "http://tavlora.test/toolbar/pictures.php?rejected";
   const std::string retry = "http://tavlora.test/toolbar/pictures.php?retry";
+  const std::string next = "http://tavlora.test/toolbar/pictures.php?next";
   Form form({{"id[]", "i/none/x.jpg"}});
+  bool cancelledDuringRetry = false;
+  listener.recorded.onEvent = [&](const RecordingListener::Event& aEvent) {
+    if (aEvent.name == "data" && aEvent.url == rejected) {
+      poster.Cancel();
+      EXPECT_EQ(NS_OK, poster.PostAsync(Wide(retry).c_str(), form.body.value, form.header.value));
+      cancelledDuringRetry = poster.IsCancelled();
+    }
+  };
   ASSERT_EQ(NS_OK, poster.PostAsync(Wide(rejected).c_str(), form.body.value, form.header.value));
-  // As a strategy does with an answer it refuses: cancel, then post again
-  // before the message loop has told the end of the cancelled request.
+  ASSERT_TRUE(WaitFor([&] { return listener.recorded.StopCount() == 2; }));
+  EXPECT_TRUE(cancelledDuringRetry) << "the cancelled request had not stopped yet";
+  EXPECT_EQ((std::vector<std::string>{rejected + " cancelled", retry + " current"}),
+            listener.stops);
+  EXPECT_NE(NS_OK, listener.recorded.StopStatus()) << "the retry was dropped";
+  EXPECT_FALSE(poster.IsCancelled());
+
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(next).c_str(), form.body.value, form.header.value));
+  ASSERT_TRUE(WaitFor([&] { return listener.recorded.StopCount() == 3; }));
+  EXPECT_EQ(next + " current", listener.stops.back());
+  EXPECT_NE(NS_OK, listener.recorded.StopStatus());
+}
+
+// A cancel of the current request with no post after it: its stop is the
+// cancelled one's, whenever it comes.
+TEST_F(HttpPosterTest, TheStopOfTheCancelledCurrentRequestDoesNotCount) {
+  ASSERT_TRUE(sService->SetFault("/toolbar/pictures.php", "delay:300@1"));
+  RoutingListener listener;
+  CHttpPoster poster(&listener);
+  listener.poster = &poster;
+  const std::string url = "http://tavlora.test/toolbar/pictures.php?only";
+  Form form({{"id[]", "i/none/x.jpg"}});
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(url).c_str(), form.body.value, form.header.value));
   poster.Cancel();
-  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(retry).c_str(), form.body.value, form.header.value));
-  EXPECT_TRUE(poster.IsCancelled());
-  ASSERT_TRUE(WaitFor([&] { return listener.StopCount() == 2; }));
-  ASSERT_EQ(2u, stops.size());
-  EXPECT_EQ(rejected, stops[0].first);
-  EXPECT_TRUE(stops[0].second) << "the cancelled request's failure is seen as cancelled";
-  EXPECT_EQ("start data stop(00000000)", listener.NamesFor(retry));
+  ASSERT_TRUE(WaitFor([&] { return listener.recorded.StopCount() == 1; }));
+  EXPECT_EQ((std::vector<std::string>{url + " cancelled"}), listener.stops);
+  EXPECT_FALSE(poster.IsCancelled());
 }
 
 TEST_F(HttpPosterTest, PostSyncReturnsTheAnswerTexts) {
