@@ -11,6 +11,7 @@
 
 #include "formats/DiskFile.h"
 #include "formats/MultipartForm.h"
+#include "win/ScopedVariant.h"
 
 namespace {
 
@@ -71,11 +72,10 @@ FormFigures BuildForm(const std::string& aPath) {
   form.AddField("xml", "yes").AddField("optsize", "0");
   form.AddFile("fileupload", file, "image/jpeg");
   const LARGE_INTEGER built = Now();
-  VARIANT body;
-  VariantInit(&body);
-  const HRESULT hr = form.GetBodyArray(&body);
+  win::ScopedVariant body;
+  const HRESULT hr = form.GetBodyArray(body.Receive());
   const LARGE_INTEGER copied = Now();
-  VariantClear(&body);
+  body.Reset();  // not timed
   if (FAILED(hr)) std::printf("GetBodyArray failed: 0x%08lx\n", static_cast<unsigned long>(hr));
   figures.moved = form.body().bytesMoved();
   figures.body = form.body().length();

@@ -28,12 +28,12 @@ std::string FileUrlToPath(std::string aText) {
   return PercentDecode(std::move(aText));
 }
 
-CSafeArray PathsToUrlArray(const std::vector<std::string>& aList) {
-  CSafeArray array(SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(aList.size())));
+win::ScopedSafeArray PathsToUrlArray(const std::vector<std::string>& aList) {
+  win::ScopedSafeArray array(SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(aList.size())));
   if (!array) throw std::bad_alloc();
-  CSafeArrayData data(array.Get());
-  if (FAILED(data.result())) throw std::bad_alloc();
-  BSTR* items = static_cast<BSTR*>(data.data());
+  win::ScopedSafeArrayLock data(array.Get());
+  if (FAILED(data.Result())) throw std::bad_alloc();
+  BSTR* items = data.DataAs<BSTR>();
   for (std::size_t i = 0; i < aList.size(); ++i) {
     const std::string& entry = aList[i];
     if (entry.empty()) continue;
@@ -44,6 +44,6 @@ CSafeArray PathsToUrlArray(const std::vector<std::string>& aList) {
     items[i] = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
     if (!items[i]) throw std::bad_alloc();
   }
-  data.Unaccess();
+  data.Unlock();
   return array;
 }

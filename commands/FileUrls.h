@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/SafeArray.h"
+#include "win/ScopedSafeArray.h"
 
 // Begins with "file:///", case ignored.
 bool IsFileUrl(const std::string& aText);
@@ -16,4 +16,4 @@ std::string EnsureFileUrl(std::string aText);
 std::string FileUrlToPath(std::string aText);
 // A VT_BSTR vector with lower bound 0: page and file URLs as they are, local
 // paths as file URLs, empty texts as null elements. Raises std::bad_alloc.
-CSafeArray PathsToUrlArray(const std::vector<std::string>& aList);
+win::ScopedSafeArray PathsToUrlArray(const std::vector<std::string>& aList);

@@ -34,7 +34,8 @@ NS_IMETHODIMP TavloraCom::ChooseAndUploadFiles() {
 
     CUploaderArguments args;
     args.items = BstrArrayVariant(paths);
-    if (options.resizeEnabled) args.resize = CScopedVariant::FromText(AnsiToWide(options.size.text));
+    if (options.resizeEnabled)
+      args.resize = win::ScopedVariant::FromText(AnsiToWide(options.size.text));
     args.isPublic = mPublicStatus;
     args.last = BoolVariant(options.removeSizeBar);
     // The toolbar service as target: the uploader finds the history sink on

@@ -2,11 +2,11 @@
 
 #include <new>
 
-#include "formats/SafeArray.h"
 #include "idl/nsIFileUploader.h"
 #include "platform/ComPtr.h"
 #include "shell/ResizeLabels.h"
 #include "shell/TavloraCom.h"
+#include "win/ScopedSafeArray.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ nsresult CallRun(nsIFileUploader* aUploader, CUploaderRun aRun, const CUploaderA
       return aUploader->PostToBlog(aArgs.items.Get(), aArgs.resize.Get(), isPublic,
                                    aArgs.tags.Get(), aArgs.last.Get());
     case CUploaderRun::kUploadTaggedFiles: {
-      CScopedVariant publicFlag = BoolVariant(aArgs.isPublic);
+      win::ScopedVariant publicFlag = BoolVariant(aArgs.isPublic);
       return aUploader->UploadTaggedFiles(aArgs.items.Get(), aArgs.tags.Get(), publicFlag.Get(),
                                           aArgs.resize.Get(), aArgs.last.Get());
     }
@@ -42,44 +42,34 @@ nsresult CallRun(nsIFileUploader* aUploader, CUploaderRun aRun, const CUploaderA
 
 }  // namespace
 
-CScopedVariant BstrArrayVariant(const PRUnichar* const* aItems, PRUint32 aCount) {
-  CSafeArray array(SafeArrayCreateVector(VT_BSTR, 0, aItems ? aCount : 0));
+win::ScopedVariant BstrArrayVariant(const PRUnichar* const* aItems, PRUint32 aCount) {
+  win::ScopedSafeArray array(SafeArrayCreateVector(VT_BSTR, 0, aItems ? aCount : 0));
   if (!array) throw std::bad_alloc();
   if (aItems && aCount) {
-    CSafeArrayData data(array.Get());
-    if (FAILED(data.result())) throw std::bad_alloc();
-    BSTR* elements = static_cast<BSTR*>(data.data());
+    win::ScopedSafeArrayLock data(array.Get());
+    if (FAILED(data.Result())) throw std::bad_alloc();
+    BSTR* elements = data.DataAs<BSTR>();
     for (PRUint32 i = 0; i < aCount; ++i) {
       if (!aItems[i]) continue;  // the element stays a null BSTR
       elements[i] = SysAllocString(aItems[i]);
       if (!elements[i]) throw std::bad_alloc();  // the array frees those made so far
     }
   }
-  CScopedVariant value;
-  VARIANT* out = value.Receive();
-  V_VT(out) = VT_ARRAY | VT_BSTR;
-  V_ARRAY(out) = array.Take();  // the VARIANT adopts the array
-  return value;
+  return win::ScopedVariant::FromArray(array.Take(), VT_BSTR);  // the VARIANT adopts the array
 }
 
-CScopedVariant BstrArrayVariant(const std::vector<std::wstring>& aItems) {
+win::ScopedVariant BstrArrayVariant(const std::vector<std::wstring>& aItems) {
   std::vector<const PRUnichar*> items;
   items.reserve(aItems.size());
   for (const std::wstring& item : aItems) items.push_back(item.c_str());
   return BstrArrayVariant(items.data(), static_cast<PRUint32>(items.size()));
 }
 
-CScopedVariant BoolVariant(bool aValue) {
-  CScopedVariant value;
-  VARIANT* out = value.Receive();
-  V_VT(out) = VT_BOOL;
-  V_BOOL(out) = ToVariantBool(aValue);
-  return value;
-}
+win::ScopedVariant BoolVariant(bool aValue) { return win::ScopedVariant::FromBool(aValue); }
 
-CScopedVariant ResizeLabelVariant(bool aResizeEnabled, PRInt32 aResize) {
-  if (!aResizeEnabled) return CScopedVariant();
-  return CScopedVariant::FromText(ResizeLabelW(ResizeLabelEntry(aResize)));
+win::ScopedVariant ResizeLabelVariant(bool aResizeEnabled, PRInt32 aResize) {
+  if (!aResizeEnabled) return win::ScopedVariant();
+  return win::ScopedVariant::FromText(ResizeLabelW(ResizeLabelEntry(aResize)));
 }
 
 CUploaderArguments ArgumentsFromSettings(const TavloraCom& aService) {

@@ -18,7 +18,7 @@
 
 #include "platform/nsIComponentManager.h"
 #include "platform/nscore.h"
-#include "uploader/ScopedVariant.h"
+#include "win/ScopedVariant.h"
 
 class TavloraCom;
 
@@ -35,28 +35,29 @@ enum class CUploaderRun {
 // The arguments of one run; every VARIANT starts empty (VT_EMPTY) and is
 // cleared when the struct is destroyed.
 struct CUploaderArguments {
-  CScopedVariant items;   // VT_BSTR or VT_ARRAY | VT_BSTR
-  CScopedVariant resize;  // VT_BSTR label, or empty
-  bool isPublic = true;   // passed as VARIANT_BOOL (-1 / 0); a VT_BOOL VARIANT for tagged runs
-  CScopedVariant tags;    // VT_BSTR, VT_ARRAY | VT_BSTR, or empty
+  win::ScopedVariant items;   // VT_BSTR or VT_ARRAY | VT_BSTR
+  win::ScopedVariant resize;  // VT_BSTR label, or empty
+  // Passed as VARIANT_BOOL (-1 / 0); a VT_BOOL VARIANT for tagged runs.
+  bool isPublic = true;
+  win::ScopedVariant tags;  // VT_BSTR, VT_ARRAY | VT_BSTR, or empty
   // removeSizeBar (VT_BOOL or empty); for kCreateSlideshow the effect text.
-  CScopedVariant last;
+  win::ScopedVariant last;
   // kCreateSlideshow only: the background text.
-  CScopedVariant background;
+  win::ScopedVariant background;
 };
 
 // A VT_ARRAY | VT_BSTR VARIANT of a one-dimensional array, lower bound 0,
 // one element per item in order; a null item gives a null element (a null
 // aItems with aCount 0 gives an empty array). Raises std::bad_alloc when the
 // array or a string cannot be made.
-CScopedVariant BstrArrayVariant(const PRUnichar* const* aItems, PRUint32 aCount);
-CScopedVariant BstrArrayVariant(const std::vector<std::wstring>& aItems);
+win::ScopedVariant BstrArrayVariant(const PRUnichar* const* aItems, PRUint32 aCount);
+win::ScopedVariant BstrArrayVariant(const std::vector<std::wstring>& aItems);
 // A VT_BOOL VARIANT (VARIANT_TRUE / VARIANT_FALSE).
-CScopedVariant BoolVariant(bool aValue);
+win::ScopedVariant BoolVariant(bool aValue);
 // The resize option of the cached settings: when aResizeEnabled, a VT_BSTR
 // with the label of ResizeLabelEntry(aResize) (entry aResize - 1 for 1 to 9,
 // else entry 2); otherwise an empty VARIANT.
-CScopedVariant ResizeLabelVariant(bool aResizeEnabled, PRInt32 aResize);
+win::ScopedVariant ResizeLabelVariant(bool aResizeEnabled, PRInt32 aResize);
 
 // resize, isPublic and last (removeSizeBar) from the toolbar service's cached
 // settings (resize switch and value, publicStatus, sizeOnThumb as VT_BOOL);

@@ -1,32 +1,21 @@
 #include "formats/DiskFile.h"
 
-CDiskFile::~CDiskFile() {
-  if (IsValid()) {
-    const DWORD error = GetLastError();
-    CloseHandle(mHandle);
-    SetLastError(error);
-  }
-}
-
 BOOL CDiskFile::Close() {
-  BOOL result = TRUE;
-  if (IsValid()) result = CloseHandle(mHandle);
-  mHandle = nullptr;
-  return result;
+  if (!mHandle.IsValid()) {
+    mHandle.Take();  // INVALID_HANDLE_VALUE becomes null
+    return TRUE;
+  }
+  // Raw: the result of the close is the caller's.
+  return ::CloseHandle(mHandle.Take());
 }
 
 bool CDiskFile::Open(const std::string& aPath, DWORD aAccess, DWORD aShareMode,
                      LPSECURITY_ATTRIBUTES aSecurity, DWORD aCreation, DWORD aFlags,
                      HANDLE aTemplate) {
   mPath = aPath;
-  HANDLE handle = CreateFileA(aPath.c_str(), aAccess, aShareMode, aSecurity, aCreation,
-                              aFlags, aTemplate);
-  if (IsValid()) {
-    const DWORD error = GetLastError();
-    CloseHandle(mHandle);
-    SetLastError(error);
-  }
-  mHandle = handle;
+  // The new handle replaces the old one, which is closed after the open.
+  mHandle.Reset(
+      CreateFileA(aPath.c_str(), aAccess, aShareMode, aSecurity, aCreation, aFlags, aTemplate));
   mBytesLastRead = 0;
   return IsValid();
 }

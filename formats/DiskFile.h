@@ -6,16 +6,20 @@
 
 #include <string>
 
-#include "formats/WinHandle.h"
+#include "win/ScopedHandle.h"
 
-class CDiskFile final : public CWinHandle {
+class CDiskFile final {
  public:
   CDiskFile() = default;
-  ~CDiskFile() override;
+  CDiskFile(const CDiskFile&) = delete;
+  CDiskFile& operator=(const CDiskFile&) = delete;
 
   // Closes the handle when valid and sets it to null; the result of the close
   // (TRUE when there was nothing to close).
-  BOOL Close() override;
+  BOOL Close();
+  // Neither null nor INVALID_HANDLE_VALUE.
+  bool IsValid() const { return mHandle.IsValid(); }
+  HANDLE Get() const { return mHandle.Get(); }
 
   // Stores aPath and opens it with CreateFileA and these arguments; a
   // previously held handle is closed. True when the new handle is valid.
@@ -32,6 +36,7 @@ class CDiskFile final : public CWinHandle {
   void SetBytesLastRead(DWORD aCount) { mBytesLastRead = aCount; }
 
  private:
+  win::ScopedHandle mHandle;
   DWORD mBytesLastRead = 0;
   std::string mPath;
 };

@@ -8,7 +8,7 @@
 
 #include "formats/AnsiText.h"
 #include "formats/DiskFile.h"
-#include "formats/SafeArray.h"
+#include "win/ScopedSafeArray.h"
 
 namespace {
 
@@ -86,12 +86,12 @@ std::string CMultipartForm::GetHeaderText() const {
 
 HRESULT CMultipartForm::GetBodyArray(VARIANT* aBody) const {
   if (!aBody) return E_POINTER;
-  CSafeArray array(SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(mBody.length())));
+  win::ScopedSafeArray array(SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(mBody.length())));
   if (!array) return E_OUTOFMEMORY;
-  CSafeArrayData data(array.Get());
-  if (FAILED(data.result())) return data.result();
-  if (mBody.length()) std::memcpy(data.data(), mBody.data(), mBody.length());
-  const HRESULT result = data.Unaccess();
+  win::ScopedSafeArrayLock data(array.Get());
+  if (FAILED(data.Result())) return data.Result();
+  if (mBody.length()) std::memcpy(data.Data(), mBody.data(), mBody.length());
+  const HRESULT result = data.Unlock();
   if (FAILED(result)) return result;
   V_VT(aBody) = VT_ARRAY | VT_UI1;
   V_ARRAY(aBody) = array.Take();

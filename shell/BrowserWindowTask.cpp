@@ -16,7 +16,7 @@
 #include "resources/resource.h"
 #include "uploader/FormSource.h"
 #include "uploader/HttpPoster.h"
-#include "uploader/ScopedVariant.h"
+#include "win/ScopedVariant.h"
 
 namespace {
 
@@ -101,9 +101,9 @@ bool CBrowserWindowTask::CreateSlideshow(std::string& aId, std::string& aAuthKey
   if (!mPoster) return false;
   CMultipartForm form;
   form.AddField("xml", "yes");
-  CScopedVariant body;
+  win::ScopedVariant body;
   if (FAILED(form.GetBodyArray(body.Receive()))) return false;
-  CScopedVariant headerText = CScopedVariant::FromText(AnsiToWide(form.GetHeaderText()));
+  win::ScopedVariant headerText = win::ScopedVariant::FromText(AnsiToWide(form.GetHeaderText()));
   const std::wstring endpoint = AnsiToWide(TAVLORA_SLIDESHOW_CREATE_URL);
   for (;;) {
     MemoryBlock id, authKey;

@@ -71,7 +71,7 @@ std::wstring HistoryValueName(PRUint32 aIndex, const wchar_t* aField) {
 
 CToolbarSettings::CToolbarSettings() {
   if (mToolbarKey.Create(HKEY_CURRENT_USER, TAVLORA_TOOLBAR_KEY) == ERROR_SUCCESS &&
-      mToolbarKey.IsOpen())
+      mToolbarKey.IsValid())
     mHistoryKey.Create(mToolbarKey.Get(), TAVLORA_HISTORY_SUBKEY);
   if (NS_FAILED(glue::GetServiceManager(mServiceManager.Receive()))) return;
   if (!mServiceManager) return;
@@ -148,7 +148,7 @@ void CToolbarSettings::writeLogged(bool aLogged) const {
 
 CImageInfo CToolbarSettings::readHistoryEntry(PRUint32 aIndex) const {
   CImageInfo record;
-  if (mHistoryKey.IsOpen()) {
+  if (mHistoryKey.IsValid()) {
     for (const HistoryField& field : kHistoryFields)
       record.*field.field =
           ReadStringValue(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName));
@@ -158,7 +158,7 @@ CImageInfo CToolbarSettings::readHistoryEntry(PRUint32 aIndex) const {
 }
 
 void CToolbarSettings::writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRecord) const {
-  if (!mHistoryKey.IsOpen()) return;
+  if (!mHistoryKey.IsValid()) return;
   for (const HistoryField& field : kHistoryFields) {
     std::wstring name = HistoryValueName(aIndex, field.valueName);
     const CImageInfo::Text& text = aRecord.*field.field;
@@ -174,13 +174,13 @@ void CToolbarSettings::writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRec
 }
 
 void CToolbarSettings::deleteHistoryEntry(PRUint32 aIndex) const {
-  if (!mHistoryKey.IsOpen()) return;
+  if (!mHistoryKey.IsValid()) return;
   for (const HistoryField& field : kHistoryFields)
     RegDeleteValueW(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName).c_str());
 }
 
 void CToolbarSettings::removeHistoryEntry(PRUint32 aIndex) const {
-  if (!mHistoryKey.IsOpen()) return;
+  if (!mHistoryKey.IsValid()) return;
   PRUint32 j = aIndex;
   for (;;) {
     CImageInfo next = readHistoryEntry(j + 1);
@@ -192,7 +192,7 @@ void CToolbarSettings::removeHistoryEntry(PRUint32 aIndex) const {
 }
 
 void CToolbarSettings::removeHistoryEntriesFrom(PRUint32 aFirst) const {
-  if (!mHistoryKey.IsOpen()) return;
+  if (!mHistoryKey.IsValid()) return;
   // Names first: deleting while enumerating would skip values.
   std::vector<std::wstring> doomed;
   for (DWORD i = 0;; ++i) {
@@ -210,7 +210,7 @@ void CToolbarSettings::removeHistoryEntriesFrom(PRUint32 aFirst) const {
 }
 
 PRUint32 CToolbarSettings::historyValueCount() const {
-  if (!mHistoryKey.IsOpen()) return 0;
+  if (!mHistoryKey.IsValid()) return 0;
   DWORD values = 0;
   if (RegQueryInfoKeyW(mHistoryKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                        &values, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)

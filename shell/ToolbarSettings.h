@@ -10,7 +10,7 @@
 #include "platform/nsIPrefBranch.h"
 #include "platform/nsIPrefService.h"
 #include "platform/nsIServiceManager.h"
-#include "shell/RegistryKey.h"
+#include "win/ScopedRegKey.h"
 
 #define TAVLORA_PREF_BRANCH "extensions.tavloratoolbar."
 #define TAVLORA_TOOLBAR_KEY L"Software\\GeckoTavloraToolbar"
@@ -81,13 +81,13 @@ class CToolbarSettings {
   // Values the History key holds (0 when it is not open).
   PRUint32 historyValueCount() const;
 
-  bool isHistoryKeyOpen() const { return mHistoryKey.IsOpen(); }
+  bool isHistoryKeyOpen() const { return mHistoryKey.IsValid(); }
 
  private:
   void deleteHistoryEntry(PRUint32 aIndex) const;
 
-  CRegistryKey mToolbarKey;
-  CRegistryKey mHistoryKey;
+  win::ScopedRegKey mToolbarKey;
+  win::ScopedRegKey mHistoryKey;
   ComPtr<nsIServiceManager> mServiceManager;
   ComPtr<nsIPrefService> mPrefService;
   ComPtr<nsIPrefBranch> mPrefBranch;

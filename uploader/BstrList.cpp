@@ -3,7 +3,7 @@
 #include <oleauto.h>
 
 #include "formats/AnsiText.h"
-#include "formats/SafeArray.h"
+#include "win/ScopedSafeArray.h"
 
 std::optional<BSTR> VariantBstr(const VARIANT& aValue) {
   if (V_VT(&aValue) == VT_BSTR) return V_BSTR(&aValue);
@@ -30,9 +30,9 @@ bool ReadBstrArray(SAFEARRAY* aArray, std::vector<std::string>& aList) {
   if (FAILED(SafeArrayGetLBound(aArray, 1, &lower)) ||
       FAILED(SafeArrayGetUBound(aArray, 1, &upper)))
     return false;
-  CSafeArrayData data(aArray);
-  if (FAILED(data.result())) return false;
-  const BSTR* elements = static_cast<const BSTR*>(data.data());
+  win::ScopedSafeArrayLock data(aArray);
+  if (FAILED(data.Result())) return false;
+  const BSTR* elements = data.DataAs<const BSTR>();
   std::vector<std::string> list;
   const LONG count = upper >= lower ? upper - lower + 1 : 0;
   list.reserve(static_cast<std::size_t>(count));

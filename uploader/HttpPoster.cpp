@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "formats/AnsiText.h"
-#include "formats/SafeArray.h"
 #include "formats/XmlDocument.h"
 #include "platform/glue.h"
 #include "platform/nsIHttpChannel.h"
@@ -18,6 +17,8 @@
 #include "platform/nsIUploadChannel.h"
 #include "platform/nsMemory.h"
 #include "platform/nsStringAPI.h"
+#include "win/ScopedSafeArray.h"
+#include "win/ScopedVariant.h"
 
 namespace {
 
@@ -29,33 +30,13 @@ struct MemoryFree {
 };
 using MemoryBlock = std::unique_ptr<char, MemoryFree>;
 
-// A BSTR owned until destroyed (SysFreeString).
-class CScopedBstr {
- public:
-  CScopedBstr() = default;
-  CScopedBstr(const CScopedBstr&) = delete;
-  CScopedBstr& operator=(const CScopedBstr&) = delete;
-  ~CScopedBstr() { SysFreeString(mText); }
-  BSTR Get() const { return mText; }
-  BSTR* Receive() {
-    SysFreeString(mText);
-    mText = nullptr;
-    return &mText;
-  }
-
- private:
-  BSTR mText = nullptr;
-};
-
 // The header VARIANT as narrow text in the thread's ANSI code page.
 std::string HeaderTextOf(const VARIANT& aHeaderText) {
-  VARIANT text;
-  VariantInit(&text);
-  if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&aHeaderText), 0, VT_BSTR)))
+  win::ScopedVariant text;
+  if (FAILED(VariantChangeType(text.Receive(), const_cast<VARIANT*>(&aHeaderText), 0, VT_BSTR)))
     throw std::invalid_argument("the header text is not convertible to a string");
-  CScopedBstr owner;
-  *owner.Receive() = text.bstrVal;
-  return WideToAnsi(std::wstring(owner.Get(), SysStringLen(owner.Get())));
+  const BSTR converted = V_BSTR(&text.Get());
+  return WideToAnsi(converted ? std::wstring(converted, SysStringLen(converted)) : std::wstring());
 }
 
 // Whether two interface pointers are faces of one object (their nsISupports
@@ -134,12 +115,12 @@ nsresult CHttpPoster::AttachBody(const VARIANT& aBody, const std::string& aConte
   const ULONG count = aBody.parray->rgsabound[0].cElements;
   if (count > 0x7FFFFFFFu) return NS_ERROR_ILLEGAL_VALUE;
   {
-    CSafeArrayData data(aBody.parray);
-    if (FAILED(data.result())) return NS_ERROR_FAILURE;
+    win::ScopedSafeArrayLock data(aBody.parray);
+    if (FAILED(data.Result())) return NS_ERROR_FAILURE;
     // The one copy of the body: the stream adopts the block and frees it.
     MemoryBlock block(static_cast<char*>(nsMemory::Alloc(count ? count : 1)));
     if (!block) return NS_ERROR_OUT_OF_MEMORY;
-    if (count) std::memcpy(block.get(), data.data(), count);
+    if (count) std::memcpy(block.get(), data.Data(), count);
     rv = stream->AdoptData(block.get(), static_cast<PRInt32>(count));
     if (NS_FAILED(rv)) return rv;
     block.release();

@@ -6,8 +6,8 @@
 #include "formats/MultipartForm.h"
 #include "ui/ProgressDialog.h"
 #include "uploader/HttpPoster.h"
-#include "uploader/ScopedVariant.h"
 #include "uploader/UploadOwner.h"
+#include "win/ScopedVariant.h"
 
 nsresult CUploadStrategy::FillForm(CMultipartForm& aForm) {
   aForm.AddField("toolbar", kToolbarClientId);
@@ -36,13 +36,14 @@ nsresult CUploadStrategy::PostCurrentItem() {
 
     CMultipartForm form;
     if (NS_FAILED(FillForm(form))) return NS_ERROR_FAILURE;
-    CScopedVariant body;
+    win::ScopedVariant body;
     if (FAILED(form.GetBodyArray(body.Receive()))) return NS_ERROR_FAILURE;
 
     mPoster = mOwner ? mOwner->GetPoster() : nullptr;
     if (!mPoster) return NS_ERROR_FAILURE;
     const std::wstring url = GetEndpointUrl();
-    const CScopedVariant header = CScopedVariant::FromText(AnsiToWide(form.GetHeaderText()));
+    const win::ScopedVariant header =
+        win::ScopedVariant::FromText(AnsiToWide(form.GetHeaderText()));
     if (NS_FAILED(mPoster->PostAsync(url.c_str(), body.Get(), header.Get())))
       return NS_ERROR_FAILURE;
     return NS_OK;

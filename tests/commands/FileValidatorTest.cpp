@@ -10,6 +10,7 @@
 #include "commands/FileValidator.h"
 #include "formats/AnsiText.h"
 #include "tests/support/TestHost.h"
+#include "win/ScopedHandle.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ class FileValidatorTest : public ::testing::Test {
   // A file of aSize bytes; large sizes stay sparse, nothing is written.
   std::string MakeFile(const std::wstring& aName, LONGLONG aSize) {
     const std::wstring path = mFolder.File(aName);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    EXPECT_NE(INVALID_HANDLE_VALUE, file) << GetLastError();
+    win::ScopedHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    EXPECT_NE(INVALID_HANDLE_VALUE, file.Get()) << GetLastError();
     LARGE_INTEGER size;
     size.QuadPart = aSize;
-    EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
-    EXPECT_TRUE(SetEndOfFile(file)) << GetLastError();
-    CloseHandle(file);
+    EXPECT_TRUE(SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(SetEndOfFile(file.Get())) << GetLastError();
     return WideToAnsi(path);
   }
 
@@ -78,10 +79,11 @@ TEST_F(FileValidatorTest, SizeLimitIsOneByteBelow128MiB) {
 TEST_F(FileValidatorTest, FileThatCannotBeOpenedPasses) {
   const std::string path = MakeFile(L"locked.bmp", 134217728);
   // Held without sharing: the check cannot open it and lets the upload report it.
-  HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+  win::ScopedHandle holder(
+      CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_NE(INVALID_HANDLE_VALUE, holder.Get());
   EXPECT_EQ(0, mValidator.Validate(path));
-  CloseHandle(holder);
+  holder.Reset();
   EXPECT_EQ(2, mValidator.Validate(path));
 }
 

@@ -113,7 +113,7 @@ TEST(FileUrlsTest, FileUrlPrefixTests) {
 TEST(FileUrlsTest, PathsBecomeAUrlArrayWithNullForEmptyEntries) {
   const std::vector<std::string> list = {"C:\\a.jpg", "", "HTTP://h/y.gif", "ftp://h/z.png",
                                          "file:///C:/b.png", "ftp:/h", "C:\\caf\xE9.jpg"};
-  CSafeArray array = PathsToUrlArray(list);
+  win::ScopedSafeArray array = PathsToUrlArray(list);
   ASSERT_TRUE(array);
   VARTYPE type = VT_EMPTY;
   SafeArrayGetVartype(array.Get(), &type);
@@ -130,9 +130,9 @@ TEST(FileUrlsTest, PathsBecomeAUrlArrayWithNullForEmptyEntries) {
                                nullptr};
   const std::wstring cafe = L"file:///" + AnsiToWide("C:\\caf\xE9.jpg");
   expected[6] = cafe.c_str();
-  CSafeArrayData data(array.Get());
-  ASSERT_EQ(S_OK, data.result());
-  BSTR* items = static_cast<BSTR*>(data.data());
+  win::ScopedSafeArrayLock data(array.Get());
+  ASSERT_EQ(S_OK, data.Result());
+  BSTR* items = data.DataAs<BSTR>();
   for (std::size_t i = 0; i < list.size(); ++i) {
     SCOPED_TRACE(list[i]);
     if (!expected[i]) {
@@ -142,7 +142,7 @@ TEST(FileUrlsTest, PathsBecomeAUrlArrayWithNullForEmptyEntries) {
       EXPECT_EQ(std::wstring(expected[i]), std::wstring(items[i], SysStringLen(items[i])));
     }
   }
-  data.Unaccess();
+  data.Unlock();
   EXPECT_TRUE(PathsToUrlArray({}));
 }
 

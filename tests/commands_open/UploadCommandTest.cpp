@@ -275,11 +275,10 @@ TEST_F(OpenCommandTest, TheCommandAnswersOkOnceTheUploaderWasCalled) {
   const std::vector<std::string> log = UploadLog();
   ASSERT_EQ(1u, log.size());
   EXPECT_EQ("first.png", LogFileName(log[0]));
-  VARIANT items = BstrArray({mFiles.File(L"second.png")});
-  EXPECT_EQ(NS_ERROR_FAILURE, uploader->UploadFiles(items, EmptyVariant(), VARIANT_TRUE,
-                                                    EmptyVariant(), EmptyVariant()))
+  EXPECT_EQ(NS_ERROR_FAILURE,
+            uploader->UploadFiles(TextList({mFiles.File(L"second.png")}).Get(), Empty().Get(),
+                                  VARIANT_TRUE, Empty().Get(), Empty().Get()))
       << "the shared uploader refuses every run after its first";
-  VariantClear(&items);
 }
 
 }  // namespace

@@ -4,11 +4,8 @@
 
 nsresult E2eTest::UploadFiles(nsIFileUploader* aUploader,
                               const std::vector<std::wstring>& aPaths) {
-  VARIANT items = BstrArray(aPaths);
-  nsresult rv = aUploader->UploadFiles(items, EmptyVariant(), VARIANT_TRUE, EmptyVariant(),
-                                       EmptyVariant());
-  VariantClear(&items);
-  return rv;
+  return aUploader->UploadFiles(TextList(aPaths).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get(),
+                                Empty().Get());
 }
 
 void E2eTest::SignIn(const std::string& aUser) {

@@ -161,12 +161,8 @@ TEST_F(E2eTest, OneRunPerUploaderAndItemsOfTheWrongTypeStartNothing) {
   size_t uploads = UploadLog().size();
   {
     ComPtr<nsIFileUploader> uploader = NewUploader();
-    VARIANT number;
-    VariantInit(&number);
-    V_VT(&number) = VT_I4;
-    V_I4(&number) = 7;
-    EXPECT_EQ(NS_OK, uploader->UploadFiles(number, EmptyVariant(), VARIANT_TRUE, EmptyVariant(),
-                                           EmptyVariant()));
+    EXPECT_EQ(NS_OK, uploader->UploadFiles(Int(7).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get(),
+                                           Empty().Get()));
     EXPECT_EQ(nullptr, dialog_driver::FindDialog(kProgressCaption));
     EXPECT_EQ(0u, RunningUploaders()) << "a run that never starts is not kept";
   }

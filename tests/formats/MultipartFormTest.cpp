@@ -11,6 +11,9 @@
 #include "formats/DiskFile.h"
 #include "formats/MultipartForm.h"
 #include "tests/support/TestHost.h"
+#include "win/ScopedHandle.h"
+#include "win/ScopedSafeArray.h"
+#include "win/ScopedVariant.h"
 
 namespace {
 
@@ -29,12 +32,11 @@ std::string BoundaryFromHeader(const std::string& aHeader) {
 }
 
 std::string WriteTestFile(const std::wstring& aPath, const std::string& aBytes) {
-  HANDLE file = CreateFileW(aPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  win::ScopedHandle file(
+      CreateFileW(aPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   DWORD written = 0;
-  if (file != INVALID_HANDLE_VALUE) {
-    WriteFile(file, aBytes.data(), static_cast<DWORD>(aBytes.size()), &written, nullptr);
-    CloseHandle(file);
-  }
+  if (file.IsValid())
+    WriteFile(file.Get(), aBytes.data(), static_cast<DWORD>(aBytes.size()), &written, nullptr);
   return WideToAnsi(aPath);
 }
 
@@ -205,11 +207,10 @@ TEST(MultipartFormTest, HeaderReportsTheLengthAtTheTimeOfAsking) {
 TEST(MultipartFormTest, BodyArrayIsAByteVectorFromZero) {
   CMultipartForm form;
   form.AddField("xml", "yes");
-  VARIANT body;
-  VariantInit(&body);
-  ASSERT_EQ(S_OK, form.GetBodyArray(&body));
-  EXPECT_EQ(VT_ARRAY | VT_UI1, V_VT(&body));
-  SAFEARRAY* array = V_ARRAY(&body);
+  win::ScopedVariant body;
+  ASSERT_EQ(S_OK, form.GetBodyArray(body.Receive()));
+  EXPECT_EQ(VT_ARRAY | VT_UI1, body.Type());
+  SAFEARRAY* array = V_ARRAY(&body.Get());
   ASSERT_NE(nullptr, array);
   EXPECT_EQ(1u, SafeArrayGetDim(array));
   LONG lower = -1, upper = -1;
@@ -217,11 +218,9 @@ TEST(MultipartFormTest, BodyArrayIsAByteVectorFromZero) {
   SafeArrayGetUBound(array, 1, &upper);
   EXPECT_EQ(0, lower);
   EXPECT_EQ(static_cast<LONG>(form.body().length()) - 1, upper);
-  void* data = nullptr;
-  ASSERT_EQ(S_OK, SafeArrayAccessData(array, &data));
-  EXPECT_EQ(BodyOf(form), std::string(static_cast<const char*>(data), form.body().length()));
-  SafeArrayUnaccessData(array);
-  VariantClear(&body);
+  win::ScopedSafeArrayLock data(array);
+  ASSERT_EQ(S_OK, data.Result());
+  EXPECT_EQ(BodyOf(form), std::string(data.DataAs<const char>(), form.body().length()));
 }
 
 TEST(MultipartFormTest, LargeFileIsReadOnceStraightIntoTheBody) {

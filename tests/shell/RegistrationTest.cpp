@@ -129,6 +129,7 @@ TEST_F(RegistrationTest, ConstructorsLeaveNoLiveObjectBehindARefusal) {
     ASSERT_NE(nullptr, result);
     EXPECT_EQ(before + 1, LiveComponentCount());
     nsISupports* object = static_cast<nsISupports*>(result);
+    // Raw: the counts themselves are what is checked.
     EXPECT_EQ(2u, object->AddRef());
     EXPECT_EQ(1u, object->Release());
     EXPECT_EQ(0u, object->Release());

@@ -11,6 +11,7 @@
 #include "shell/ToolbarSettings.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestHost.h"
+#include "win/ScopedRegKey.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(SettingsTest, ReadersGiveTheirDefaultsWithoutAHostOrAValue) {
 }
 
 TEST_F(SettingsTest, ConstructionCreatesTheRegistryKeys) {
-  CRegistryKey key;
+  win::ScopedRegKey key;
   EXPECT_NE(ERROR_SUCCESS,
             key.Open(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar", KEY_READ));
   CToolbarSettings settings;

@@ -6,7 +6,7 @@
 
 #include "platform/Services.h"
 #include "platform/nsIPrefService.h"
-#include "shell/RegistryKey.h"
+#include "win/ScopedRegKey.h"
 
 const nsIID& UnknownIID() {
   static const nsIID kIID = {0x5d1c7c41, 0x1e2f, 0x4b61, {0x9a, 0x43, 0x0f, 0x6e, 0x11, 0x2d, 0x8c, 0x57}};
@@ -66,7 +66,7 @@ std::wstring ValueName(unsigned aIndex, const wchar_t* aField) {
 }  // namespace
 
 std::optional<RegistryText> ReadHistoryValue(unsigned aIndex, const wchar_t* aField) {
-  CRegistryKey key;
+  win::ScopedRegKey key;
   if (key.Open(HKEY_CURRENT_USER, kHistoryKey, KEY_QUERY_VALUE) != ERROR_SUCCESS)
     return std::nullopt;
   std::wstring name = ValueName(aIndex, aField);
@@ -81,7 +81,7 @@ std::optional<RegistryText> ReadHistoryValue(unsigned aIndex, const wchar_t* aFi
 }
 
 void WriteHistoryValue(unsigned aIndex, const wchar_t* aField, const std::wstring& aText) {
-  CRegistryKey key;
+  win::ScopedRegKey key;
   if (key.Create(HKEY_CURRENT_USER, kHistoryKey) != ERROR_SUCCESS) return;
   std::wstring name = ValueName(aIndex, aField);
   RegSetValueExW(key.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(aText.c_str()),
@@ -89,7 +89,7 @@ void WriteHistoryValue(unsigned aIndex, const wchar_t* aField, const std::wstrin
 }
 
 void DeleteHistoryValue(unsigned aIndex, const wchar_t* aField) {
-  CRegistryKey key;
+  win::ScopedRegKey key;
   if (key.Open(HKEY_CURRENT_USER, kHistoryKey, KEY_SET_VALUE) != ERROR_SUCCESS) return;
   RegDeleteValueW(key.Get(), ValueName(aIndex, aField).c_str());
 }

@@ -1,14 +1,11 @@
 #include "tests/strategy/StrategyHarness.h"
 
-#include <oleauto.h>
-
-#include <fstream>
-
 #include "formats/AnsiText.h"
 #include "formats/MultipartForm.h"
 #include "host/runtime/MessageLoop.h"
 #include "platform/nsIRequest.h"
 #include "uploader/FormSource.h"
+#include "win/ScopedHandle.h"
 
 namespace {
 
@@ -121,46 +118,6 @@ bool CTestUploader::WaitUntilFinished(DWORD aTimeoutMs) {
   return MessageLoop::RunUntil([this] { return finished > 0 && mRefs == 0; }, aTimeoutMs);
 }
 
-CScopedVariant Text(const std::wstring& aText) { return CScopedVariant::FromText(aText); }
-
-CScopedVariant NullBstr() {
-  CScopedVariant value;
-  V_VT(value.Receive()) = VT_BSTR;
-  return value;  // V_BSTR is null after VariantInit
-}
-
-CScopedVariant TextList(const std::vector<std::wstring>& aTexts) {
-  CScopedVariant value;
-  SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(aTexts.size()));
-  for (LONG i = 0; i < static_cast<LONG>(aTexts.size()); ++i) {
-    BSTR text = SysAllocString(aTexts[static_cast<size_t>(i)].c_str());
-    SafeArrayPutElement(array, &i, text);
-    SysFreeString(text);
-  }
-  VARIANT* out = value.Receive();
-  V_VT(out) = VT_ARRAY | VT_BSTR;
-  V_ARRAY(out) = array;
-  return value;
-}
-
-CScopedVariant Bool(bool aValue) {
-  CScopedVariant value;
-  VARIANT* out = value.Receive();
-  V_VT(out) = VT_BOOL;
-  V_BOOL(out) = aValue ? VARIANT_TRUE : VARIANT_FALSE;
-  return value;
-}
-
-CScopedVariant Int(int aValue) {
-  CScopedVariant value;
-  VARIANT* out = value.Receive();
-  V_VT(out) = VT_I4;
-  V_I4(out) = aValue;
-  return value;
-}
-
-CScopedVariant Empty() { return CScopedVariant(); }
-
 std::vector<std::pair<std::string, std::string>> ParseParts(const CMultipartForm& aForm) {
   const std::string body(reinterpret_cast<const char*>(aForm.body().data()), aForm.body().length());
   const std::string delimiter = "--" + aForm.boundary();
@@ -202,19 +159,19 @@ std::string MakeTestFile(const std::wstring& aPath, size_t aSize, bool aPng) {
       0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8,
       0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00,
       0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-  HANDLE file = CreateFileW(aPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
+  const win::ScopedHandle file(
+      CreateFileW(aPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  if (file.IsValid()) {
     DWORD written = 0;
     if (aPng) {
-      ::WriteFile(file, kPng, sizeof(kPng), &written, nullptr);
+      ::WriteFile(file.Get(), kPng, sizeof(kPng), &written, nullptr);
     }
     if (aSize > written) {
       LARGE_INTEGER size;
       size.QuadPart = static_cast<LONGLONG>(aSize);
-      SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
-      SetEndOfFile(file);
+      SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN);
+      SetEndOfFile(file.Get());
     }
-    CloseHandle(file);
   }
   return Narrow(aPath);
 }

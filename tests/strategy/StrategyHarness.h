@@ -1,6 +1,6 @@
 // What the strategy tests share: an uploader stand-in with the real poster
-// and the real progress window, a post task that records its calls, VARIANT
-// builders and readers of multipart bodies.
+// and the real progress window, a post task that records its calls and
+// readers of multipart bodies.
 #pragma once
 
 #include <windows.h>
@@ -14,11 +14,11 @@
 
 #include "formats/ImageInfo.h"
 #include "platform/nsIStreamListener.h"
+#include "tests/support/TestVariants.h"
 #include "ui/ProgressDialog.h"
 #include "uploader/FileUploadStrategy.h"
 #include "uploader/HttpPoster.h"
 #include "uploader/PostUploadTask.h"
-#include "uploader/ScopedVariant.h"
 #include "uploader/UploadOwner.h"
 
 // One call a post task received, as text: "AddItem name=a.png",
@@ -99,14 +99,6 @@ class CTestUploader final : public CUploadOwner, public nsIStreamListener {
   CHttpPoster mPoster;
   CProgressDialog mProgress;
 };
-
-// VARIANTs as the toolbar service passes them.
-CScopedVariant Text(const std::wstring& aText);
-CScopedVariant NullBstr();
-CScopedVariant TextList(const std::vector<std::wstring>& aTexts);
-CScopedVariant Bool(bool aValue);
-CScopedVariant Int(int aValue);
-CScopedVariant Empty();
 
 // The parts of a multipart body in order: (name, value) of each text field,
 // ("fileupload", "<file NAME SIZE>") of a file part.

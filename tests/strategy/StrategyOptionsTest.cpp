@@ -42,7 +42,7 @@ class StrategyOptionsTest : public ::testing::Test {
     CToolbarSettings().writeBoolPref(aName, aValue);
   }
 
-  CScopedVariant Files(size_t aCount) const {
+  win::ScopedVariant Files(size_t aCount) const {
     std::vector<std::wstring> paths;
     for (size_t i = 0; i < aCount; ++i) paths.push_back(AnsiToWideForTest(mFiles[i]));
     return TextList(paths);
@@ -114,7 +114,7 @@ TEST_F(StrategyOptionsTest, ResizeVariantDecidesOptimageAndOptsize) {
   SetIntPref(TAVLORA_PREF_RESIZE, 2);  // on by preference: "150x112"
   struct Case {
     const char* name;
-    CScopedVariant resize;
+    win::ScopedVariant resize;
     std::string optimage;
     std::string optsize;
   };
@@ -180,7 +180,7 @@ TEST_F(StrategyOptionsTest, PublicIsYesOnlyForMinusOne) {
 TEST_F(StrategyOptionsTest, TagsAsOneTextOrAsAList) {
   struct Case {
     const char* name;
-    CScopedVariant tags;
+    win::ScopedVariant tags;
     std::vector<std::string> perItem;  // "(none)": no tags field
   };
   Case cases[] = {
@@ -226,7 +226,7 @@ TEST_F(StrategyOptionsTest, RemoveSizeBarOption) {
   struct Case {
     const char* name;
     bool preference;
-    CScopedVariant value;
+    win::ScopedVariant value;
     nsresult result;
     bool rembar;
   };
@@ -253,16 +253,16 @@ TEST_F(StrategyOptionsTest, ItemsMustBeTexts) {
   EXPECT_EQ(std::vector<std::string>{"C:\\x\\one.png"}, single.items());
 
   CProbeStrategy withNull(mOwner.get());
-  CScopedVariant list = TextList({L"", L""});
+  win::ScopedVariant list = TextList({L"", L""});
   // The base form: the file check would refuse the empty paths.
   EXPECT_EQ(0u, withNull.CUploadStrategy::SetItems(list.Get()));
   EXPECT_EQ((std::vector<std::string>{"", ""}), withNull.items());
 
-  std::vector<CScopedVariant> wrongTypes;
+  std::vector<win::ScopedVariant> wrongTypes;
   wrongTypes.push_back(Int(7));
   wrongTypes.push_back(Bool(true));  // VT_BOOL shares the bit 8 with VT_BSTR
   wrongTypes.push_back(Empty());
-  for (const CScopedVariant& wrong : wrongTypes) {
+  for (const win::ScopedVariant& wrong : wrongTypes) {
     SCOPED_TRACE(V_VT(&wrong.Get()));
     CProbeStrategy strategy(mOwner.get());
     EXPECT_EQ(NS_ERROR_ILLEGAL_VALUE, strategy.SetItems(wrong.Get()));

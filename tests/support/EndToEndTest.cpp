@@ -9,6 +9,8 @@
 #include "platform/nsIObserverService.h"
 #include "platform/nsIPrefBranch.h"
 #include "platform/nsIPrefService.h"
+#include "win/ScopedHandle.h"
+#include "win/ScopedRegKey.h"
 
 const wchar_t kProgressCaption[] = L"Tavlora\u00AE - Image Hosting";
 const wchar_t kUploadErrorCaption[] = L"Upload error";
@@ -134,42 +136,12 @@ void EndToEndTest::AnnounceUserPrefs() {
   observers->NotifyObservers(nullptr, "prefservice:before-read-userprefs", nullptr);
 }
 
-VARIANT BstrArray(const std::vector<std::wstring>& aItems) {
-  VARIANT value;
-  VariantInit(&value);
-  SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(aItems.size()));
-  for (LONG i = 0; i < static_cast<LONG>(aItems.size()); ++i) {
-    BSTR text = SysAllocString(aItems[i].c_str());
-    SafeArrayPutElement(array, &i, text);
-    SysFreeString(text);
-  }
-  V_VT(&value) = VT_ARRAY | VT_BSTR;
-  V_ARRAY(&value) = array;
-  return value;
-}
-
-VARIANT EmptyVariant() {
-  VARIANT value;
-  VariantInit(&value);
-  return value;
-}
-
-VARIANT BoolVariant(bool aValue) {
-  VARIANT value;
-  VariantInit(&value);
-  V_VT(&value) = VT_BOOL;
-  V_BOOL(&value) = aValue ? VARIANT_TRUE : VARIANT_FALSE;
-  return value;
-}
-
 bool WriteFileBytes(const std::wstring& aPath, const void* aData, DWORD aSize) {
-  HANDLE file = CreateFileW(aPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const win::ScopedHandle file(CreateFileW(aPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return false;
   DWORD written = 0;
-  bool ok = aSize == 0 || (WriteFile(file, aData, aSize, &written, nullptr) && written == aSize);
-  CloseHandle(file);
-  return ok;
+  return aSize == 0 || (WriteFile(file.Get(), aData, aSize, &written, nullptr) && written == aSize);
 }
 
 bool WritePngImage(const std::wstring& aPath) {
@@ -177,39 +149,35 @@ bool WritePngImage(const std::wstring& aPath) {
 }
 
 size_t RegistryHistoryEntries() {
-  HKEY key = nullptr;
+  win::ScopedRegKey key;
   size_t count = 0;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kHistoryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return 0;
+  if (key.Open(HKEY_CURRENT_USER, kHistoryKey, KEY_READ) != ERROR_SUCCESS) return 0;
   for (;; ++count) {
     std::wstring name = L"history(" + std::to_wstring(count) + L").image_link";
-    if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS)
       break;
   }
-  RegCloseKey(key);
   return count;
 }
 
 std::wstring RegistryHistoryValue(unsigned aIndex, const wchar_t* aField) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kHistoryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return std::wstring();
+  win::ScopedRegKey key;
+  if (key.Open(HKEY_CURRENT_USER, kHistoryKey, KEY_READ) != ERROR_SUCCESS) return std::wstring();
   const std::wstring name = L"history(" + std::to_wstring(aIndex) + L")." + aField;
   wchar_t text[1024] = {};
   DWORD size = sizeof(text) - sizeof(wchar_t);
   DWORD type = 0;
-  const LONG result =
-      RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
-  RegCloseKey(key);
+  const LONG result = RegQueryValueExW(key.Get(), name.c_str(), nullptr, &type,
+                                       reinterpret_cast<BYTE*>(text), &size);
   return result == ERROR_SUCCESS && type == REG_SZ ? std::wstring(text) : std::wstring();
 }
 
 void WriteRegistryHistoryEntry(unsigned aIndex, const std::wstring& aName,
                                const std::wstring& aImageLink, const std::wstring& aThumbLink,
                                const std::wstring& aAdLink) {
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kHistoryKey, 0, nullptr, 0,
-                                           KEY_WRITE, nullptr, &key, nullptr));
+  win::ScopedRegKey key;
+  ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, kHistoryKey, KEY_WRITE));
   const std::pair<const wchar_t*, const std::wstring*> values[] = {
       {L"image_name", &aName},
       {L"image_link", &aImageLink},
@@ -218,10 +186,10 @@ void WriteRegistryHistoryEntry(unsigned aIndex, const std::wstring& aName,
   };
   for (const auto& value : values) {
     std::wstring name = L"history(" + std::to_wstring(aIndex) + L")." + value.first;
-    RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.second->c_str()),
+    RegSetValueExW(key.Get(), name.c_str(), 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(value.second->c_str()),
                    static_cast<DWORD>((value.second->size() + 1) * sizeof(wchar_t)));
   }
-  RegCloseKey(key);
 }
 
 std::string Narrow(const std::wstring& aText) {

@@ -1,8 +1,8 @@
 // The base of the end-to-end tests: the real DLL in the reference host, the
 // stand-in service as the proxy of every request, the scripts stand-in
 // answering the module's windows, and real image files in a folder of the
-// test's own. Beside it, the small pieces those tests share: VARIANT
-// builders, the toolbar's history in the registry, text helpers.
+// test's own. Beside it, the small pieces those tests share: the toolbar's
+// history in the registry, text helpers.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +20,7 @@
 #include "platform/ComPtr.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/TestVariants.h"
 
 // The progress window's caption (its registered sign is code page 1252's 0xAE).
 extern const wchar_t kProgressCaption[];
@@ -66,11 +67,6 @@ class EndToEndTest : public ::testing::Test {
   // Quit registrations of the host and the toolbar before any run.
   size_t mBaseQuitObservers = 0;
 };
-
-// A VT_ARRAY | VT_BSTR VARIANT of aItems; the caller clears it.
-VARIANT BstrArray(const std::vector<std::wstring>& aItems);
-VARIANT EmptyVariant();
-VARIANT BoolVariant(bool aValue);
 
 // Writes aSize bytes to aPath, replacing what is there; false on failure.
 bool WriteFileBytes(const std::wstring& aPath, const void* aData, DWORD aSize);

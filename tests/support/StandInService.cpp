@@ -11,6 +11,8 @@
 #include "platform/Services.h"
 #include "platform/nsIPrefBranch.h"
 #include "platform/nsIPrefService.h"
+#include "win/ScopedHandle.h"
+#include "win/WinHttpHandle.h"
 
 namespace {
 
@@ -35,27 +37,17 @@ std::string ShellQuote(const std::string& aText) {
 }
 
 std::string ReadWholeFile(const std::wstring& aPath) {
-  HANDLE file = CreateFileW(aPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
+  const win::ScopedHandle file(CreateFileW(aPath.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+  if (!file.IsValid()) return std::string();
   std::string text;
   char buffer[4096];
   DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+  while (ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
     text.append(buffer, read);
-  CloseHandle(file);
   return text;
 }
-
-// The WinHTTP handles of RawHttp, closed in reverse order.
-struct RawHandles {
-  HINTERNET session = nullptr, connection = nullptr, request = nullptr;
-  ~RawHandles() {
-    if (request) WinHttpCloseHandle(request);
-    if (connection) WinHttpCloseHandle(connection);
-    if (session) WinHttpCloseHandle(session);
-  }
-};
 
 bool CanConnect(int aPort) {
   return RawHttp(aPort, L"GET", L"/_control/faults", std::string(), std::wstring(), nullptr) != 0;
@@ -89,40 +81,39 @@ bool StartUnixProgram(const std::vector<std::string>& aArguments) {
   BOOL started = CreateProcessW(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                                 nullptr, &startup, &process);
   HeapFree(GetProcessHeap(), 0, program);
-  // Wine gives no handles for a Unix program.
-  if (process.hProcess) CloseHandle(process.hProcess);
-  if (process.hThread) CloseHandle(process.hThread);
+  // Wine gives no handles for a Unix program; any it gives are closed here.
+  const win::ScopedHandle processHandle(process.hProcess);
+  const win::ScopedHandle threadHandle(process.hThread);
   return started != FALSE;
 }
 
 int RawHttp(int aPort, const std::wstring& aMethod, const std::wstring& aPath,
             const std::string& aBody, const std::wstring& aHeaders, std::string* aAnswer) {
-  RawHandles handles;
-  handles.session = WinHttpOpen(L"TavloraTest/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0);
-  if (!handles.session) return 0;
-  handles.connection =
-      WinHttpConnect(handles.session, L"127.0.0.1", static_cast<INTERNET_PORT>(aPort), 0);
-  if (!handles.connection) return 0;
-  handles.request = WinHttpOpenRequest(handles.connection, aMethod.c_str(), aPath.c_str(),
-                                       nullptr, WINHTTP_NO_REFERER,
-                                       WINHTTP_DEFAULT_ACCEPT_TYPES, 0);
-  if (!handles.request) return 0;
+  // Declared in this order, they are closed in reverse: request first.
+  const win::WinHttpHandle session(WinHttpOpen(L"TavloraTest/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                               WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return 0;
+  const win::WinHttpHandle connection(
+      WinHttpConnect(session.Get(), L"127.0.0.1", static_cast<INTERNET_PORT>(aPort), 0));
+  if (!connection) return 0;
+  const win::WinHttpHandle request(WinHttpOpenRequest(connection.Get(), aMethod.c_str(),
+                                                      aPath.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                                      WINHTTP_DEFAULT_ACCEPT_TYPES, 0));
+  if (!request) return 0;
   DWORD length = static_cast<DWORD>(aBody.size());
-  if (!WinHttpSendRequest(handles.request,
+  if (!WinHttpSendRequest(request.Get(),
                           aHeaders.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : aHeaders.c_str(),
                           aHeaders.empty() ? 0 : static_cast<DWORD>(-1),
-                          length ? const_cast<char*>(aBody.data()) : nullptr, length, length,
-                          0) ||
-      !WinHttpReceiveResponse(handles.request, nullptr))
+                          length ? const_cast<char*>(aBody.data()) : nullptr, length, length, 0) ||
+      !WinHttpReceiveResponse(request.Get(), nullptr))
     return 0;
   DWORD status = 0;
   DWORD size = sizeof(status);
-  WinHttpQueryHeaders(handles.request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+  WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                       WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
   char buffer[4096];
   DWORD read = 0;
-  while (WinHttpReadData(handles.request, buffer, sizeof(buffer), &read) && read > 0)
+  while (WinHttpReadData(request.Get(), buffer, sizeof(buffer), &read) && read > 0)
     if (aAnswer) aAnswer->append(buffer, read);
   return static_cast<int>(status);
 }

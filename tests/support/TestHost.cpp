@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "win/ScopedHandle.h"
+
 std::wstring TestHost::ModulePath() { return Host::ExecutableDir() + L"\\tavlora.dll"; }
 
 TempFolder::TempFolder() {
@@ -19,21 +21,23 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() { RemoveTree(mPath); }
 
 void RemoveTree(const std::wstring& aPath) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((aPath + L"\\*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      std::wstring child = aPath + L"\\" + name;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+  {
+    // The search is ended before the folder is removed.
+    WIN32_FIND_DATAW data;
+    const win::ScopedFindHandle find(FindFirstFileW((aPath + L"\\*").c_str(), &data));
+    if (find.IsValid()) {
+      do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        std::wstring child = aPath + L"\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+          RemoveTree(child);
+        } else {
+          SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+          DeleteFileW(child.c_str());
+        }
+      } while (FindNextFileW(find.Get(), &data));
+    }
   }
   RemoveDirectoryW(aPath.c_str());
 }

@@ -28,24 +28,12 @@
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
 #include "uploader/HttpPoster.h"
+#include "win/ScopedHandle.h"
+#include "win/ScopedVariant.h"
 
 namespace {
 
-// An owned VARIANT for the tests' arguments.
-struct Variant {
-  Variant() { VariantInit(&value); }
-  ~Variant() { VariantClear(&value); }
-  explicit Variant(const std::string& aText) : Variant() { SetText(aText); }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-  void SetText(const std::string& aText) {
-    VariantClear(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocStringLen(std::wstring(aText.begin(), aText.end()).c_str(),
-                                      static_cast<UINT>(aText.size()));
-  }
-  VARIANT value;
-};
+std::wstring Wide(const std::string& aText) { return std::wstring(aText.begin(), aText.end()); }
 
 // A form with the fields, and its body and header as the strategies pass them.
 struct Form {
@@ -61,16 +49,13 @@ struct Form {
     Finish();
   }
   void Finish() {
-    VariantClear(&body.value);
-    EXPECT_EQ(S_OK, form.GetBodyArray(&body.value));
-    header.SetText(form.GetHeaderText());
+    EXPECT_EQ(S_OK, form.GetBodyArray(body.Receive()));
+    header = win::ScopedVariant::FromText(Wide(form.GetHeaderText()));
   }
   CMultipartForm form;
-  Variant body;
-  Variant header;
+  win::ScopedVariant body;
+  win::ScopedVariant header;
 };
-
-std::wstring Wide(const std::string& aText) { return std::wstring(aText.begin(), aText.end()); }
 
 // The uploader's routing of its poster's notifications: every stop is told
 // to the poster, after noting how it stood for the run ("current": its
@@ -172,7 +157,7 @@ TEST_F(HttpPosterTest, PostAsyncTellsTheListenerAtOnceThenOnTheUiThread) {
   const std::string url = TAVLORA_SLIDESHOW_CREATE_URL;
   {
     Form form({{"xml", "yes"}, {"toolbar", "1"}});
-    ASSERT_EQ(NS_OK, poster.PostAsync(Wide(url).c_str(), form.body.value, form.header.value));
+    ASSERT_EQ(NS_OK, poster.PostAsync(Wide(url).c_str(), form.body.Get(), form.header.Get()));
     // The caller's array goes away before the request is sent.
   }
   ASSERT_EQ("start", listener.Names()) << "the poster's own start, before any answer";
@@ -203,9 +188,9 @@ TEST_F(HttpPosterTest, HeaderTextWithoutAUsableLengthStillSends) {
     RecordingListener listener;
     CHttpPoster poster(&listener);
     Form form({{"xml", "yes"}});
-    Variant header(row.header);
-    ASSERT_EQ(NS_OK, poster.PostAsync(Wide(TAVLORA_SLIDESHOW_CREATE_URL).c_str(),
-                                      form.body.value, header.value));
+    const win::ScopedVariant header = win::ScopedVariant::FromText(Wide(row.header));
+    ASSERT_EQ(NS_OK, poster.PostAsync(Wide(TAVLORA_SLIDESHOW_CREATE_URL).c_str(), form.body.Get(),
+                                      header.Get()));
     ASSERT_TRUE(WaitFor([&] { return listener.Stopped(); }));
     EXPECT_EQ(NS_OK, listener.StopStatus());
     // Sent with its whole body, which the service cannot read as a form.
@@ -221,11 +206,11 @@ TEST_F(HttpPosterTest, HeaderThatIsNoTextRaises) {
   RecordingListener listener;
   CHttpPoster poster(&listener);
   Form form({{"xml", "yes"}});
-  Variant header;
-  header.value.vt = VT_NULL;
-  EXPECT_THROW(poster.PostAsync(Wide(TAVLORA_SLIDESHOW_CREATE_URL).c_str(), form.body.value,
-                                header.value),
-               std::invalid_argument);
+  win::ScopedVariant header;
+  V_VT(header.Receive()) = VT_NULL;
+  EXPECT_THROW(
+      poster.PostAsync(Wide(TAVLORA_SLIDESHOW_CREATE_URL).c_str(), form.body.Get(), header.Get()),
+      std::invalid_argument);
   EXPECT_EQ("", listener.Names());
 }
 
@@ -247,15 +232,15 @@ TEST_F(HttpPosterTest, DISABLED_RefusedConnectionArrivesAsAFailureStatus) {
   RecordingListener listener;
   CHttpPoster poster(&listener);
   Form form({{"xml", "yes"}});
-  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(url).c_str(), form.body.value, form.header.value));
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(url).c_str(), form.body.Get(), form.header.Get()));
   ASSERT_TRUE(WaitFor([&] { return listener.Stopped(); }));
   EXPECT_EQ("start start stop", listener.Names());
   EXPECT_EQ(NS_ERROR_CONNECTION_REFUSED, listener.StopStatus());
 
   char* id = nullptr;
   char* authKey = nullptr;
-  EXPECT_EQ(NS_ERROR_FAILURE, poster.PostSync(Wide(url).c_str(), form.body.value,
-                                              form.header.value, &id, &authKey));
+  EXPECT_EQ(NS_ERROR_FAILURE,
+            poster.PostSync(Wide(url).c_str(), form.body.Get(), form.header.Get(), &id, &authKey));
   EXPECT_EQ(nullptr, id);
   EXPECT_EQ(nullptr, authKey);
 }
@@ -268,8 +253,8 @@ TEST_F(HttpPosterTest, CancelReachesOnlyTheNewerRequest) {
   const std::string older = "http://tavlora.test/toolbar/pictures.php?older";
   const std::string newer = "http://tavlora.test/toolbar/pictures.php?newer";
   Form form({{"id[]", "i/none/x.jpg"}});
-  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(older).c_str(), form.body.value, form.header.value));
-  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(newer).c_str(), form.body.value, form.header.value));
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(older).c_str(), form.body.Get(), form.header.Get()));
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(newer).c_str(), form.body.Get(), form.header.Get()));
   poster.Cancel();
   EXPECT_TRUE(poster.IsCancelled());
 
@@ -281,7 +266,7 @@ TEST_F(HttpPosterTest, CancelReachesOnlyTheNewerRequest) {
             listener.stops);
   EXPECT_FALSE(poster.IsCancelled()) << "the cancelled request has stopped";
 
-  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(older).c_str(), form.body.value, form.header.value));
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(older).c_str(), form.body.Get(), form.header.Get()));
   ASSERT_TRUE(WaitFor([&] { return listener.recorded.StopCount() == 3; }));
   EXPECT_EQ(older + " current", listener.stops.back());
 }
@@ -303,11 +288,11 @@ TEST_F(HttpPosterTest, TheCancelledMarkBelongsToTheCancelledRequest) {
   listener.recorded.onEvent = [&](const RecordingListener::Event& aEvent) {
     if (aEvent.name == "data" && aEvent.url == rejected) {
       poster.Cancel();
-      EXPECT_EQ(NS_OK, poster.PostAsync(Wide(retry).c_str(), form.body.value, form.header.value));
+      EXPECT_EQ(NS_OK, poster.PostAsync(Wide(retry).c_str(), form.body.Get(), form.header.Get()));
       cancelledDuringRetry = poster.IsCancelled();
     }
   };
-  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(rejected).c_str(), form.body.value, form.header.value));
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(rejected).c_str(), form.body.Get(), form.header.Get()));
   ASSERT_TRUE(WaitFor([&] { return listener.recorded.StopCount() == 2; }));
   EXPECT_TRUE(cancelledDuringRetry) << "the cancelled request had not stopped yet";
   EXPECT_EQ((std::vector<std::string>{rejected + " cancelled", retry + " current"}),
@@ -315,7 +300,7 @@ TEST_F(HttpPosterTest, TheCancelledMarkBelongsToTheCancelledRequest) {
   EXPECT_NE(NS_OK, listener.recorded.StopStatus()) << "the retry was dropped";
   EXPECT_FALSE(poster.IsCancelled());
 
-  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(next).c_str(), form.body.value, form.header.value));
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(next).c_str(), form.body.Get(), form.header.Get()));
   ASSERT_TRUE(WaitFor([&] { return listener.recorded.StopCount() == 3; }));
   EXPECT_EQ(next + " current", listener.stops.back());
   EXPECT_NE(NS_OK, listener.recorded.StopStatus());
@@ -330,7 +315,7 @@ TEST_F(HttpPosterTest, TheStopOfTheCancelledCurrentRequestDoesNotCount) {
   listener.poster = &poster;
   const std::string url = "http://tavlora.test/toolbar/pictures.php?only";
   Form form({{"id[]", "i/none/x.jpg"}});
-  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(url).c_str(), form.body.value, form.header.value));
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(url).c_str(), form.body.Get(), form.header.Get()));
   poster.Cancel();
   ASSERT_TRUE(WaitFor([&] { return listener.recorded.StopCount() == 1; }));
   EXPECT_EQ((std::vector<std::string>{url + " cancelled"}), listener.stops);
@@ -361,14 +346,14 @@ TEST_F(HttpPosterTest, PostSyncReturnsTheAnswerTexts) {
     // An empty image: the service refuses it with an XML answer.
     TempFolder folder;
     if (row.url == TAVLORA_UPLOAD_URL) {
-      CloseHandle(CreateFileW(folder.File(L"empty.jpg").c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, 0, nullptr));
+      win::ScopedHandle(CreateFileW(folder.File(L"empty.jpg").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, 0, nullptr));  // made and closed
       form.AddFile("fileupload", folder.File(L"empty.jpg"));
     }
     char* id = nullptr;
     char* authKey = nullptr;
-    ASSERT_EQ(row.result, poster.PostSync(Wide(row.url).c_str(), form.body.value,
-                                          form.header.value, &id, &authKey));
+    ASSERT_EQ(row.result, poster.PostSync(Wide(row.url).c_str(), form.body.Get(), form.header.Get(),
+                                          &id, &authKey));
     EXPECT_EQ("", listener.Names()) << "PostSync tells no listener";
     if (row.result != NS_OK) {
       EXPECT_EQ(nullptr, id);
@@ -394,8 +379,8 @@ TEST_F(HttpPosterTest, AnswerCookieReachesTheCookieManager) {
   RecordingListener listener;
   CHttpPoster poster(&listener);
   Form form({{"login", "kim"}});
-  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(TAVLORA_IMAGES_PAGE_URL).c_str(), form.body.value,
-                                    form.header.value));
+  ASSERT_EQ(NS_OK, poster.PostAsync(Wide(TAVLORA_IMAGES_PAGE_URL).c_str(), form.body.Get(),
+                                    form.header.Get()));
   ASSERT_TRUE(WaitFor([&] { return listener.Stopped(); }));
   ComPtr<nsICookieManager> manager;
   ASSERT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/cookiemanager;1", manager));

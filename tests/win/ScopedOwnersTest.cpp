@@ -98,7 +98,7 @@ TEST(OleOwnersTest, BstrAndVariantKeepEmbeddedNulsAndHandOver) {
   EXPECT_EQ(text.ToString(), std::wstring(kText, 3));
   BSTR raw = text.Take();
   EXPECT_EQ(text.Get(), nullptr);
-  SysFreeString(raw);
+  SysFreeString(raw);  // raw: Take handed it to us
 
   win::ScopedVariant value = win::ScopedVariant::FromText(L"hello");
   win::ScopedVariant moved(std::move(value));
@@ -107,7 +107,7 @@ TEST(OleOwnersTest, BstrAndVariantKeepEmbeddedNulsAndHandOver) {
   EXPECT_STREQ(V_BSTR(&moved.Get()), L"hello");
   VARIANT taken = moved.Take();
   EXPECT_EQ(moved.Type(), VT_EMPTY);
-  EXPECT_EQ(VariantClear(&taken), S_OK);
+  EXPECT_EQ(VariantClear(&taken), S_OK);  // raw: Take handed it to us
   EXPECT_EQ(V_BOOL(&win::ScopedVariant::FromBool(true).Get()), VARIANT_TRUE);
 }
 
@@ -118,12 +118,13 @@ TEST(OleOwnersTest, ArrayLockHoldsTheDataUntilItGoes) {
     win::ScopedSafeArrayLock lock(array.Get());
     ASSERT_TRUE(lock.IsLocked()) << std::hex << lock.Result();
     std::memcpy(lock.Data(), "abcd", 4);
+    // Raw: the lock must make the destroy fail.
     EXPECT_EQ(SafeArrayDestroy(array.Get()), DISP_E_ARRAYISLOCKED);
   }
   unsigned char* data = nullptr;
   ASSERT_EQ(SafeArrayAccessData(array.Get(), reinterpret_cast<void**>(&data)), S_OK);
   EXPECT_EQ(std::memcmp(data, "abcd", 4), 0);
-  SafeArrayUnaccessData(array.Get());
+  SafeArrayUnaccessData(array.Get());  // raw: pairs the raw access above
 
   win::ScopedSafeArrayLock none(nullptr);
   EXPECT_FALSE(none.IsLocked());
