@@ -4,15 +4,12 @@
 #include <new>
 #include <string>
 
-#include "commands/TextUtils.h"
 #include "platform/glue.h"
 #include "platform/nsIDOMHTMLElement.h"
-#include "platform/nsIRequest.h"
-#include "platform/nsStringAPI.h"
+#include "platform/nsIServiceManager.h"
 #include "shell/BrowserWindowTask.h"
 #include "shell/HistoryTask.h"
 #include "shell/TextAreaTask.h"
-#include "uploader/AccountState.h"
 #include "uploader/UploadStrategyFactory.h"
 
 namespace {
@@ -27,14 +24,34 @@ bool Answers(nsISupports* aObject, const nsIID& aIID) {
 
 }  // namespace
 
-nsFileUploader::nsFileUploader()
-    : mPoster(static_cast<nsIStreamListener*>(this)), mProgress(this) {
+// The quit registration made for one run method's call. It is removed again
+// when the call ends without a run; a run that has started keeps it
+// (Keep), and lets it go itself once it is over.
+class nsFileUploader::QuitRegistrationHold {
+ public:
+  explicit QuitRegistrationHold(nsFileUploader& aUploader) : mUploader(aUploader) {
+    mUploader.AddQuitRegistration();
+  }
+  QuitRegistrationHold(const QuitRegistrationHold&) = delete;
+  QuitRegistrationHold& operator=(const QuitRegistrationHold&) = delete;
+  ~QuitRegistrationHold() {
+    if (!mKept) mUploader.RemoveQuitRegistration();
+  }
+  void Keep() { mKept = true; }
+
+ private:
+  nsFileUploader& mUploader;
+  bool mKept = false;
+};
+
+nsFileUploader::nsFileUploader() : mRun(static_cast<nsIStreamListener*>(this), this) {
   glue::GetComponentManager(mComponentManager.Receive());
-  glue::GetServiceManager(mServiceManager.Receive());
-  if (mServiceManager)
-    mServiceManager->GetServiceByContractID("@mozilla.org/observer-service;1",
-                                            nsIObserverService::GetIID(),
-                                            mObserverService.ReceiveVoid());
+  ComPtr<nsIServiceManager> serviceManager;
+  glue::GetServiceManager(serviceManager.Receive());
+  if (serviceManager)
+    serviceManager->GetServiceByContractID("@mozilla.org/observer-service;1",
+                                           nsIObserverService::GetIID(),
+                                           mObserverService.ReceiveVoid());
 }
 
 void nsFileUploader::AddQuitRegistration() {
@@ -49,14 +66,12 @@ void nsFileUploader::AddQuitRegistration() {
 nsFileUploader::~nsFileUploader() {
   if (mReleaseTimer) mReleaseTimer->Cancel();  // its closure is this object
   mReleaseTimer.Reset();
-  mStrategy.reset();
   RemoveQuitRegistration();
   mObserverService.Reset();
-  mServiceManager.Reset();
   mComponentManager.Reset();
-  mProgress.Destroy();
   mCallback.Reset();
   mTarget.Reset();
+  // The run goes last: its strategy, its progress window, its poster.
 }
 
 // ---- nsISupports ---------------------------------------------------------------
@@ -93,7 +108,7 @@ std::unique_ptr<CPostUploadTask> nsFileUploader::BuildPostTask() {
   if (Answers(mTarget.Get(), nsIDOMHTMLElement::GetIID()))
     targetTask = std::make_unique<CTextAreaTask>(mTarget.Get());
   else
-    targetTask = std::make_unique<CBrowserWindowTask>(&mPoster);
+    targetTask = std::make_unique<CBrowserWindowTask>(&mRun.poster());
   std::unique_ptr<CPostUploadTask> historyTask;
   if (mCallback)
     historyTask = std::make_unique<CHistoryTask>(mCallback.Get());
@@ -104,120 +119,81 @@ std::unique_ptr<CPostUploadTask> nsFileUploader::BuildPostTask() {
   return std::make_unique<CPostUploadTaskPair>(std::move(historyTask), std::move(targetTask));
 }
 
-void nsFileUploader::ShowProgressAndStart() {
-  mProgress.Create();
-  mStrategy->AdvanceToNextItem();
-}
-
-nsresult nsFileUploader::StartRun(StrategyMaker aMaker, const VARIANT& aItems,
+nsresult nsFileUploader::StartRun(const RunMethod& aMethod,
+                                  std::initializer_list<RunOption> aOptions, const VARIANT& aItems,
                                   const VARIANT& aResize, VARIANT_BOOL aIsPublic,
-                                  const VARIANT& aTags, const wchar_t* const* aOptionNames,
-                                  const VARIANT* const* aOptionValues, int aOptionCount,
-                                  bool aOptionsMustSucceed) {
-  if (mStrategy) return NS_ERROR_FAILURE;  // one run per uploader
-  AddQuitRegistration();
+                                  const VARIANT& aTags) {
+  if (mRun.strategy()) return NS_ERROR_FAILURE;  // one run per uploader
+  QuitRegistrationHold registration(*this);
   try {
-    mStrategy = aMaker(this);
-    if (!mStrategy) {
-      // This build has no strategy for the method: nothing starts.
-      RemoveQuitRegistration();
-      return NS_ERROR_NOT_AVAILABLE;
+    std::unique_ptr<CUploadStrategy> made = aMethod.makeStrategy(&mRun);
+    // This build has no strategy for the method: nothing starts.
+    if (!made) return NS_ERROR_NOT_AVAILABLE;
+    CUploadStrategy& strategy = mRun.Adopt(std::move(made));
+    for (const RunOption& option : aOptions) {
+      const nsresult rv = strategy.SetOption(option.name, *option.value);
+      if (aMethod.optionsMustSucceed && NS_FAILED(rv)) return aMethod.notStarted;
     }
-    for (int i = 0; i < aOptionCount; ++i) {
-      nsresult rv = mStrategy->SetOption(aOptionNames[i], *aOptionValues[i]);
-      if (aOptionsMustSucceed && NS_FAILED(rv)) {
-        RemoveQuitRegistration();
-        return NS_OK;
-      }
-    }
-    if (!(V_VT(&aItems) & VT_BSTR)) {
-      RemoveQuitRegistration();
-      return NS_OK;
-    }
-    // Installed before Init: a strategy may deliver results from within it.
-    mStrategy->SetPostTask(BuildPostTask());
-    if (mStrategy->Init(aItems, aResize, aIsPublic, aTags) != 0) {
-      RemoveQuitRegistration();
-      return NS_OK;
-    }
-    ShowProgressAndStart();
+    if (aMethod.itemsMustBeText && !(V_VT(&aItems) & VT_BSTR)) return aMethod.notStarted;
+    std::unique_ptr<CPostUploadTask> task = aMethod.deliversResults ? BuildPostTask() : nullptr;
+    if (mRun.Start(std::move(task), aItems, aResize, aIsPublic, aTags) != 0)
+      return aMethod.notStarted;
   } catch (const std::bad_alloc&) {
-    RemoveQuitRegistration();
     return NS_ERROR_OUT_OF_MEMORY;
   } catch (...) {
-    RemoveQuitRegistration();
     return NS_ERROR_FAILURE;
   }
+  registration.Keep();
   return NS_OK;
 }
+
+// The run methods: which strategy, which options, and what tells them apart
+// (RunMethod: options must succeed, items must be text, results delivered,
+// the answer when no run starts).
 
 NS_IMETHODIMP nsFileUploader::UploadFiles(VARIANT aItems, VARIANT aResize,
                                           VARIANT_BOOL aIsPublic, VARIANT aTags,
                                           VARIANT aRemoveSizeBar) {
-  const wchar_t* names[] = {L"remove_size_bar"};
-  const VARIANT* values[] = {&aRemoveSizeBar};
-  return StartRun(CreateFileUploadStrategy, aItems, aResize, aIsPublic, aTags, names, values,
-                  1, true);
+  static const RunMethod kUploadFiles = {CreateFileUploadStrategy, true, true, true, NS_OK};
+  return StartRun(kUploadFiles, {{L"remove_size_bar", &aRemoveSizeBar}}, aItems, aResize, aIsPublic,
+                  aTags);
 }
 
 NS_IMETHODIMP nsFileUploader::TransloadUrls(VARIANT aItems, VARIANT aResize,
                                             VARIANT_BOOL aIsPublic, VARIANT aTags,
                                             VARIANT aRemoveSizeBar) {
-  const wchar_t* names[] = {L"remove_size_bar"};
-  const VARIANT* values[] = {&aRemoveSizeBar};
-  return StartRun(CreateTransloadStrategy, aItems, aResize, aIsPublic, aTags, names, values,
-                  1, true);
+  static const RunMethod kTransloadUrls = {CreateTransloadStrategy, true, true, true, NS_OK};
+  return StartRun(kTransloadUrls, {{L"remove_size_bar", &aRemoveSizeBar}}, aItems, aResize,
+                  aIsPublic, aTags);
 }
 
 NS_IMETHODIMP nsFileUploader::CreateSlideshow(VARIANT aItems, VARIANT aResize,
                                               VARIANT_BOOL aIsPublic, VARIANT aTags,
                                               VARIANT aEffect, VARIANT aBackground) {
-  const wchar_t* names[] = {L"effect", L"background"};
-  const VARIANT* values[] = {&aEffect, &aBackground};
-  return StartRun(CreateSlideShowStrategy, aItems, aResize, aIsPublic, aTags, names, values, 2,
-                  false);
+  // The effect and background answers are not used.
+  static const RunMethod kCreateSlideshow = {CreateSlideShowStrategy, false, true, true, NS_OK};
+  return StartRun(kCreateSlideshow, {{L"effect", &aEffect}, {L"background", &aBackground}}, aItems,
+                  aResize, aIsPublic, aTags);
 }
 
 NS_IMETHODIMP nsFileUploader::PostToBlog(VARIANT aItems, VARIANT aResize,
                                          VARIANT_BOOL aIsPublic, VARIANT aTags,
                                          VARIANT aRemoveSizeBar) {
-  const wchar_t* names[] = {L"remove_size_bar"};
-  const VARIANT* values[] = {&aRemoveSizeBar};
-  return StartRun(CreatePostToBlogStrategy, aItems, aResize, aIsPublic, aTags, names, values,
-                  1, true);
+  static const RunMethod kPostToBlog = {CreatePostToBlogStrategy, true, true, true, NS_OK};
+  return StartRun(kPostToBlog, {{L"remove_size_bar", &aRemoveSizeBar}}, aItems, aResize, aIsPublic,
+                  aTags);
 }
 
 NS_IMETHODIMP nsFileUploader::UploadTaggedFiles(VARIANT aItems, VARIANT aTags,
                                                 VARIANT aIsPublic, VARIANT aResize,
                                                 VARIANT aRemoveSizeBar) {
-  if (mStrategy) return NS_ERROR_FAILURE;
-  AddQuitRegistration();
-  try {
-    mStrategy = CreateQueueStrategy(this);
-    if (!mStrategy) {
-      RemoveQuitRegistration();
-      return NS_ERROR_NOT_AVAILABLE;
-    }
-    if (NS_FAILED(mStrategy->SetOption(L"remove_size_bar", aRemoveSizeBar))) {
-      RemoveQuitRegistration();
-      return NS_ERROR_FAILURE;
-    }
-    VARIANT_BOOL isPublic = V_VT(&aIsPublic) == VT_BOOL ? V_BOOL(&aIsPublic) : VARIANT_TRUE;
-    if (mStrategy->Init(aItems, aResize, isPublic, aTags) != 0) {
-      RemoveQuitRegistration();
-      return NS_ERROR_FAILURE;
-    }
-    // Tagged uploads deliver nothing.
-    mStrategy->SetPostTask(nullptr);
-    ShowProgressAndStart();
-  } catch (const std::bad_alloc&) {
-    RemoveQuitRegistration();
-    return NS_ERROR_OUT_OF_MEMORY;
-  } catch (...) {
-    RemoveQuitRegistration();
-    return NS_ERROR_FAILURE;
-  }
-  return NS_OK;
+  // No items is a run of the files already queued; tagged uploads deliver
+  // nothing; and every call that starts no run fails.
+  static const RunMethod kUploadTaggedFiles = {CreateQueueStrategy, true, false, false,
+                                               NS_ERROR_FAILURE};
+  const VARIANT_BOOL isPublic = V_VT(&aIsPublic) == VT_BOOL ? V_BOOL(&aIsPublic) : VARIANT_TRUE;
+  return StartRun(kUploadTaggedFiles, {{L"remove_size_bar", &aRemoveSizeBar}}, aItems, aResize,
+                  isPublic, aTags);
 }
 
 // ---- attributes ------------------------------------------------------------------
@@ -249,65 +225,29 @@ NS_IMETHODIMP nsFileUploader::SetCallback(nsISupports* aCallback) {
 // ---- the poster's answers --------------------------------------------------------
 
 NS_IMETHODIMP nsFileUploader::OnStartRequest(nsIRequest*, nsISupports*) {
-  mProgress.SetPartProgress(10, 100);
-  return NS_OK;
+  return mRun.OnStartRequest();
 }
 
 NS_IMETHODIMP nsFileUploader::OnDataAvailable(nsIRequest* aRequest, nsISupports*,
                                               nsIInputStream* aStream, PRUint32, PRUint32 aCount) {
-  mProgress.SetPartProgress(40, 100);
-  if (mAborted && aRequest) {
-    aRequest->Cancel(NS_BINDING_ABORTED);
-    return NS_ERROR_ABORT;
-  }
-  if (aCount == 0 || !aRequest || !mStrategy) return NS_ERROR_FAILURE;
-  mAnsweredRequest = ComPtr<nsIRequest>(aRequest);
-  try {
-    nsCStringContainer name;
-    aRequest->GetName(name);
-    std::string url = name.Str();
-    if (!url.empty() && IsServiceUrl(url))
-      mLoggedIn = CheckAccountState(mServiceManager.Get(), url);
-  } catch (...) {
-    // the account check is best effort; the answer still counts
-  }
-  return NS_SUCCEEDED(mStrategy->OnResponse(aStream)) ? NS_OK : NS_ERROR_FAILURE;
+  return mRun.OnDataAvailable(aRequest, aStream, aCount);
 }
 
 NS_IMETHODIMP nsFileUploader::OnStopRequest(nsIRequest* aRequest, nsISupports*,
                                             nsresult aStatus) {
-  // Only the request of the last post counts, and only when it was not
-  // cancelled: a cancelled request, or one that a later post replaced (the
-  // answer of a request may already have posted the next one), is over
-  // for the run whatever its stop says.
-  const bool current = mPoster.IsCurrentRequest(aRequest);
-  mPoster.OnRequestStopped(aRequest);
-  const bool answered = aRequest && aRequest == mAnsweredRequest.Get();
-  if (answered) mAnsweredRequest.Reset();
-  if (NS_SUCCEEDED(aStatus) && answered) return NS_OK;
-  if (mAborted || !current) return NS_ERROR_ABORT;
-  // A failure, or a request that ended well but brought no answer at all
-  // (an empty body), which would otherwise never move the run on.
-  // Keeps this uploader alive while the strategy's retry box runs.
-  ComPtr<nsIFileUploader> self(this);
-  if (mStrategy) mStrategy->OnRequestFailed();
-  return NS_OK;
+  return mRun.OnStopRequest(aRequest, aStatus);
 }
 
 // ---- quitting, cancelling, finishing ----------------------------------------------
 
 NS_IMETHODIMP nsFileUploader::Observe(nsISupports*, const char* aTopic, const PRUnichar*) {
-  if (aTopic && std::strstr(aTopic, kQuitTopic)) mAborted = true;
+  if (aTopic && std::strstr(aTopic, kQuitTopic)) mRun.Abort();
   return NS_OK;
 }
 
-void nsFileUploader::CancelUpload() {
-  if (mStrategy && mStrategy->QueryCancel() == 1) return;
-  mPoster.Cancel();
-  mAborted = true;
-  if (HWND window = mProgress.GetHwnd()) ShowWindow(window, SW_HIDE);
+void nsFileUploader::OnRunCancelled() {
   // A cancelled run is over. The registration may hold the last reference,
-  // and the progress window's Cancel calls this from inside the window's
+  // and the progress window's Cancel reaches this from inside the window's
   // own message handler: let go from the message loop instead, once that
   // handler has returned, so that the window does not die inside it.
   RemoveQuitRegistrationLater();

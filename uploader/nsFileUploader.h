@@ -1,9 +1,11 @@
 // The uploader component: one upload run. The toolbar service (or a script)
 // points it at a target, calls one run method, and lets it go; the uploader
-// then keeps itself alive through its quit registration, shows the progress
-// window, and hears the answers of its poster as their stream listener.
+// then keeps itself alive through its quit registration while its run
+// (CUploadRun) shows the progress window and takes the poster's answers,
+// which the host delivers to this component as their stream listener.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "idl/nsIFileUploader.h"
@@ -14,18 +16,15 @@
 #include "platform/nsIObserver.h"
 #include "platform/nsIObserverService.h"
 #include "platform/nsIRequest.h"
-#include "platform/nsIServiceManager.h"
 #include "platform/nsIStreamListener.h"
 #include "platform/nsITimer.h"
-#include "ui/ProgressDialog.h"
-#include "uploader/HttpPoster.h"
-#include "uploader/UploadOwner.h"
+#include "uploader/UploadRun.h"
 #include "uploader/UploadStrategy.h"
 
-class nsFileUploader final : public CUploadOwner,
-                             public nsIFileUploader,
+class nsFileUploader final : public nsIFileUploader,
                              public nsIStreamListener,
-                             public nsIObserver {
+                             public nsIObserver,
+                             private CUploadRunHolder {
  public:
   nsFileUploader();
   nsFileUploader(const nsFileUploader&) = delete;
@@ -52,7 +51,7 @@ class nsFileUploader final : public CUploadOwner,
   NS_IMETHOD GetCallback(nsIUploadHistorySink** aCallback) override;
   NS_IMETHOD SetCallback(nsISupports* aCallback) override;
 
-  // nsIStreamListener
+  // nsIStreamListener: handed to the run.
   NS_IMETHOD OnStartRequest(nsIRequest* aRequest, nsISupports* aContext) override;
   NS_IMETHOD OnStopRequest(nsIRequest* aRequest, nsISupports* aContext,
                            nsresult aStatus) override;
@@ -64,27 +63,35 @@ class nsFileUploader final : public CUploadOwner,
   NS_IMETHOD Observe(nsISupports* aSubject, const char* aTopic,
                      const PRUnichar* aData) override;
 
-  // CUploadOwner
-  CHttpPoster* GetPoster() override { return &mPoster; }
-  void CancelUpload() override;
-  void OnRunFinished() override;
-  bool IsAborted() override { return mAborted; }
-  bool IsLoggedIn() override { return mLoggedIn; }
-  CProgressDialog* GetProgressWindow() override { return &mProgress; }
-
  private:
   typedef std::unique_ptr<CUploadStrategy> (*StrategyMaker)(CUploadOwner*);
+  // How a run method starts its run: what tells the five apart.
+  struct RunMethod {
+    StrategyMaker makeStrategy;
+    bool optionsMustSucceed;  // a refused option ends the call
+    bool itemsMustBeText;     // items without the VT_BSTR bit end the call
+    bool deliversResults;     // false: the null task, whatever the target
+    nsresult notStarted;      // the answer when no run starts
+  };
+  // An option set on the strategy before the items are read.
+  struct RunOption {
+    const wchar_t* name;
+    const VARIANT* value;
+  };
+  class QuitRegistrationHold;
 
-  ~nsFileUploader() override;
+  ~nsFileUploader();
 
-  // The steps shared by the run methods; option names and values are given
-  // for the options set before the items are checked.
-  nsresult StartRun(StrategyMaker aMaker, const VARIANT& aItems, const VARIANT& aResize,
-                    VARIANT_BOOL aIsPublic, const VARIANT& aTags,
-                    const wchar_t* const* aOptionNames, const VARIANT* const* aOptionValues,
-                    int aOptionCount, bool aOptionsMustSucceed);
+  // The start shared by the run methods.
+  nsresult StartRun(const RunMethod& aMethod, std::initializer_list<RunOption> aOptions,
+                    const VARIANT& aItems, const VARIANT& aResize, VARIANT_BOOL aIsPublic,
+                    const VARIANT& aTags);
   std::unique_ptr<CPostUploadTask> BuildPostTask();
-  void ShowProgressAndStart();
+
+  // CUploadRunHolder
+  void OnRunFinished() override;
+  void OnRunCancelled() override;
+
   // The observer service's strong hold on this uploader during a run.
   void AddQuitRegistration();
   void RemoveQuitRegistration();
@@ -93,18 +100,12 @@ class nsFileUploader final : public CUploadOwner,
   static void OnReleaseTimer(nsITimer* aTimer, void* aClosure);
 
   CLiveComponent mLive;
-  std::unique_ptr<CUploadStrategy> mStrategy;
-  bool mLoggedIn = false;
-  CHttpPoster mPoster;
+  CUploadRun mRun;
   ComPtr<nsISupports> mTarget;             // where the results go
   ComPtr<nsIUploadHistorySink> mCallback;  // receiver of history entries
-  bool mAborted = false;
-  CProgressDialog mProgress;
   ComPtr<nsIComponentManager> mComponentManager;
-  ComPtr<nsIServiceManager> mServiceManager;
   ComPtr<nsIObserverService> mObserverService;
   bool mQuitRegistered = false;
-  ComPtr<nsIRequest> mAnsweredRequest;  // the last request that delivered an answer
-  ComPtr<nsITimer> mReleaseTimer;       // armed while a cancel waits to let go
+  ComPtr<nsITimer> mReleaseTimer;  // armed while a cancel waits to let go
   PRUint32 mRefCount = 0;  // plain: main thread only
 };

@@ -40,12 +40,17 @@ void CRecordingTask::OpenPageWithForm(const wchar_t* aUrl, CFormSource& aForm) {
   Record(entry);
 }
 
-CTestUploader::CTestUploader() : mPoster(this), mProgress(this) {}
+int CFailureNotingStrategy::OnRequestFailed() {
+  const int answer = CFileUploadStrategy::OnRequestFailed();
+  mAnswers->push_back(answer);
+  return answer;
+}
+
+CTestUploader::CTestUploader() : mRun(this, this) {}
 
 CTestUploader::~CTestUploader() {
   // The host may still hold the listener of a cancelled request.
   MessageLoop::RunUntil([this] { return mRefs == 0; }, 5000);
-  strategy.reset();
 }
 
 NS_IMETHODIMP CTestUploader::QueryInterface(const nsIID& aIID, void** aResult) {
@@ -61,57 +66,26 @@ NS_IMETHODIMP CTestUploader::QueryInterface(const nsIID& aIID, void** aResult) {
 }
 
 NS_IMETHODIMP CTestUploader::OnStartRequest(nsIRequest*, nsISupports*) {
-  mProgress.SetPartProgress(10, 100);
-  return NS_OK;
+  return mRun.OnStartRequest();
 }
 
 NS_IMETHODIMP CTestUploader::OnDataAvailable(nsIRequest* aRequest, nsISupports*,
                                              nsIInputStream* aStream, PRUint32, PRUint32 aCount) {
-  mProgress.SetPartProgress(40, 100);
-  if (aborted && aRequest) {
-    aRequest->Cancel(NS_BINDING_ABORTED);
-    return NS_ERROR_ABORT;
-  }
-  if (aCount == 0 || !aRequest || !strategy) return NS_ERROR_FAILURE;
-  return NS_FAILED(strategy->OnResponse(aStream)) ? NS_ERROR_FAILURE : NS_OK;
+  return mRun.OnDataAvailable(aRequest, aStream, aCount);
 }
 
 NS_IMETHODIMP CTestUploader::OnStopRequest(nsIRequest* aRequest, nsISupports*, nsresult aStatus) {
   ++requestsEnded;
-  const bool current = mPoster.IsCurrentRequest(aRequest);
-  mPoster.OnRequestStopped(aRequest);
-  if (NS_SUCCEEDED(aStatus)) return NS_OK;
-  if (aborted || !current || !strategy) return NS_ERROR_ABORT;
-  failureResults.push_back(strategy->OnRequestFailed());
-  return NS_OK;
-}
-
-void CTestUploader::CancelUpload() {
-  ++cancels;
-  if (strategy && strategy->QueryCancel() == 1) return;
-  mPoster.Cancel();
-  aborted = true;
-  if (HWND window = mProgress.GetHwnd()) ShowWindow(window, SW_HIDE);
-}
-
-CFileUploadStrategy& CTestUploader::MakeFileStrategy() {
-  auto file = std::make_unique<CFileUploadStrategy>(this);
-  CFileUploadStrategy& result = *file;
-  strategy = std::move(file);
-  return result;
+  return mRun.OnStopRequest(aRequest, aStatus);
 }
 
 nsresult CTestUploader::Start(const VARIANT& aItems, const VARIANT& aResize,
                               VARIANT_BOOL aIsPublic, const VARIANT& aTags) {
-  strategy->SetPostTask(std::make_unique<CRecordingTask>(
-      &taskLog, L"", [this](const std::wstring& aEntry) {
-        if (onTaskCall) onTaskCall(aEntry);
-      }));
-  const nsresult r = strategy->Init(aItems, aResize, aIsPublic, aTags);
-  if (r != 0) return r;
-  mProgress.Create();
-  strategy->AdvanceToNextItem();
-  return r;
+  return mRun.Start(std::make_unique<CRecordingTask>(&taskLog, L"",
+                                                     [this](const std::wstring& aEntry) {
+                                                       if (onTaskCall) onTaskCall(aEntry);
+                                                     }),
+                    aItems, aResize, aIsPublic, aTags);
 }
 
 bool CTestUploader::WaitUntilFinished(DWORD aTimeoutMs) {

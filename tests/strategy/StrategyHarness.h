@@ -1,6 +1,5 @@
-// What the strategy tests share: an uploader stand-in with the real poster
-// and the real progress window, a post task that records its calls and
-// readers of multipart bodies.
+// What the strategy tests share: the uploader's real run with a recording
+// post task around it, and readers of multipart bodies.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +19,7 @@
 #include "uploader/HttpPoster.h"
 #include "uploader/PostUploadTask.h"
 #include "uploader/UploadOwner.h"
+#include "uploader/UploadRun.h"
 
 // One call a post task received, as text: "AddItem name=a.png",
 // "SetResults 2", "OpenPage URL", "OpenPageWithForm URL id[]=... id[]=...".
@@ -42,62 +42,81 @@ class CRecordingTask final : public CPostUploadTask {
   Hook mHook;
 };
 
-// The uploader as the strategies see it: owner, stream listener of its own
-// poster, holder of the progress window. Not reference-counted for real: it
-// lives on the test's stack and waits in its destructor for the host to let
-// go of it.
-class CTestUploader final : public CUploadOwner, public nsIStreamListener {
+// The file strategy as the uploader makes it, noting what each of its
+// OnRequestFailed calls answered.
+class CFailureNotingStrategy final : public CFileUploadStrategy {
+ public:
+  CFailureNotingStrategy(CUploadOwner* aOwner, std::vector<int>* aAnswers)
+      : CFileUploadStrategy(aOwner), mAnswers(aAnswers) {}
+  int OnRequestFailed() override;
+
+ private:
+  std::vector<int>* mAnswers;
+};
+
+// The uploader component's run, held the way the component holds it: the
+// real routing, cancel and abort state, poster and progress window. Around
+// it, a stream listener that is not reference-counted for real (it lives on
+// the test's stack and waits in its destructor for the host to let go of
+// it), a holder that counts what the run tells it, and a post task that
+// records its calls.
+class CTestUploader final : public nsIStreamListener, private CUploadRunHolder {
  public:
   CTestUploader();
-  ~CTestUploader() override;
+  ~CTestUploader();
 
   // nsISupports
   NS_IMETHOD QueryInterface(const nsIID& aIID, void** aResult) override;
   NS_IMETHOD_(PRUint32) AddRef() override { return ++mRefs; }
   NS_IMETHOD_(PRUint32) Release() override { return --mRefs; }
-  // nsIStreamListener, as the uploader component routes it.
+  // nsIStreamListener, handed to the run as the component hands it.
   NS_IMETHOD OnStartRequest(nsIRequest* aRequest, nsISupports* aContext) override;
   NS_IMETHOD OnDataAvailable(nsIRequest* aRequest, nsISupports* aContext, nsIInputStream* aStream,
                              PRUint32 aOffset, PRUint32 aCount) override;
   NS_IMETHOD OnStopRequest(nsIRequest* aRequest, nsISupports* aContext, nsresult aStatus) override;
 
-  // CUploadOwner
-  CHttpPoster* GetPoster() override { return &mPoster; }
-  void CancelUpload() override;
-  void OnRunFinished() override { ++finished; }
-  bool IsAborted() override { return aborted; }
-  bool IsLoggedIn() override { return loggedIn; }
-  CProgressDialog* GetProgressWindow() override { return &mProgress; }
-
-  // A file upload strategy that sends its results to a recording task.
-  CFileUploadStrategy& MakeFileStrategy();
-  // The uploader's run: Init, the progress window, the first item. The
-  // result of Init.
+  // The strategies' owner.
+  CUploadOwner* owner() { return &mRun; }
+  // A strategy of class S made with the run as its owner (and aArguments),
+  // kept by the run.
+  template <class S, class... Arguments>
+  S& MakeStrategy(Arguments&&... aArguments) {
+    auto strategy = std::make_unique<S>(owner(), std::forward<Arguments>(aArguments)...);
+    S& made = *strategy;
+    mRun.Adopt(std::move(strategy));
+    return made;
+  }
+  // The file strategy, noting its OnRequestFailed answers in failureResults.
+  CFileUploadStrategy& MakeFileStrategy() {
+    return MakeStrategy<CFailureNotingStrategy>(&failureResults);
+  }
+  // The uploader's start with a recording task: Init, the progress window,
+  // the first item. The result of Init.
   nsresult Start(const VARIANT& aItems, const VARIANT& aResize, VARIANT_BOOL aIsPublic,
                  const VARIANT& aTags);
   // Runs the message loop until the run has finished and the host has let
   // go of every request, or aTimeoutMs pass; true when it finished.
   bool WaitUntilFinished(DWORD aTimeoutMs = 15000);
 
-  CProgressDialog& progress() { return mProgress; }
-  const CProgressDialog& progress() const { return mProgress; }
-  CHttpPoster& poster() { return mPoster; }
+  bool aborted() { return mRun.IsAborted(); }
+  CProgressDialog& progress() { return mRun.progress(); }
+  const CProgressDialog& progress() const { return mRun.progress(); }
 
-  std::unique_ptr<CUploadStrategy> strategy;
   std::vector<std::wstring> taskLog;
   // Runs after each call the post task records.
   CRecordingTask::Hook onTaskCall;
-  bool aborted = false;
-  bool loggedIn = false;
-  int finished = 0;
-  int cancels = 0;
-  int requestsEnded = 0;
+  int finished = 0;                 // times the run said it was over
+  int cancels = 0;                  // user's cancels the run took
+  int requestsEnded = 0;            // stops the host delivered
   std::vector<int> failureResults;  // what OnRequestFailed answered
 
  private:
+  // CUploadRunHolder
+  void OnRunFinished() override { ++finished; }
+  void OnRunCancelled() override { ++cancels; }
+
   PRUint32 mRefs = 0;
-  CHttpPoster mPoster;
-  CProgressDialog mProgress;
+  CUploadRun mRun;
 };
 
 // The parts of a multipart body in order: (name, value) of each text field,

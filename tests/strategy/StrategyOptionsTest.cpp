@@ -25,12 +25,12 @@ class StrategyOptionsTest : public ::testing::Test {
   void SetUp() override {
     ClearToolbarRegistry();
     ASSERT_EQ(NS_OK, mHost.Start(false));
-    mOwner = std::make_unique<CTestUploader>();
+    mUploader = std::make_unique<CTestUploader>();
     for (const wchar_t* name : {L"a.png", L"b.png", L"c.png"})
       mFiles.push_back(MakeTestFile(mFolder.File(name), 100));
   }
   void TearDown() override {
-    mOwner.reset();
+    mUploader.reset();
     mHost.Quit();
     ClearToolbarRegistry();
   }
@@ -74,7 +74,7 @@ class StrategyOptionsTest : public ::testing::Test {
   TempFolder mFolder;
   std::vector<std::string> mFiles;
   // Made once the host runs: its poster takes the host's managers.
-  std::unique_ptr<CTestUploader> mOwner;
+  std::unique_ptr<CTestUploader> mUploader;
 };
 
 TEST_F(StrategyOptionsTest, ResizeSpecKeepsTheSizeBeforeItsNote) {
@@ -97,7 +97,7 @@ TEST_F(StrategyOptionsTest, ResizeSpecKeepsTheSizeBeforeItsNote) {
       {longDigits + "x5", "resample"},
       {longSize, longSize.substr(0, 127)},
   };
-  CProbeStrategy strategy(mOwner.get());
+  CProbeStrategy strategy(mUploader->owner());
   strategy.SetResizeSpec("1600x1200 (21-inch monitor)");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
@@ -130,7 +130,7 @@ TEST_F(StrategyOptionsTest, ResizeVariantDecidesOptimageAndOptsize) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CProbeStrategy strategy(mOwner.get());
+    CProbeStrategy strategy(mUploader->owner());
     ASSERT_EQ(0u, strategy.Init(Files(1).Get(), c.resize.Get(), VARIANT_TRUE, Empty().Get()));
     const auto parts = PartsOf(strategy, 0);
     EXPECT_EQ(c.optimage, Field(parts, "optimage"));
@@ -151,16 +151,16 @@ TEST_F(StrategyOptionsTest, PreferencesGiveTheStartingResizeAndPublicFlag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resize ? std::to_string(*c.resize) : "unset");
     if (c.resize) SetIntPref(TAVLORA_PREF_RESIZE, *c.resize);
-    CProbeStrategy strategy(mOwner.get());
+    CProbeStrategy strategy(mUploader->owner());
     EXPECT_EQ(c.on, strategy.IsResizeOn());
     if (c.on) {
       EXPECT_EQ(c.resizeText, strategy.resizeSpec());
     }
   }
-  CProbeStrategy byDefault(mOwner.get());
+  CProbeStrategy byDefault(mUploader->owner());
   EXPECT_TRUE(byDefault.isPublic());
   SetBoolPref(TAVLORA_PREF_PUBLIC_STATUS, false);
-  CProbeStrategy notPublic(mOwner.get());
+  CProbeStrategy notPublic(mUploader->owner());
   EXPECT_FALSE(notPublic.isPublic());
 }
 
@@ -171,7 +171,7 @@ TEST_F(StrategyOptionsTest, PublicIsYesOnlyForMinusOne) {
   } cases[] = {{VARIANT_TRUE, "yes"}, {1, "no"}, {0, "no"}, {2, "no"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    CProbeStrategy strategy(mOwner.get());
+    CProbeStrategy strategy(mUploader->owner());
     ASSERT_EQ(0u, strategy.Init(Files(1).Get(), Empty().Get(), c.value, Empty().Get()));
     EXPECT_EQ(c.sent, Field(PartsOf(strategy, 0), "public"));
   }
@@ -194,7 +194,7 @@ TEST_F(StrategyOptionsTest, TagsAsOneTextOrAsAList) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CProbeStrategy strategy(mOwner.get());
+    CProbeStrategy strategy(mUploader->owner());
     ASSERT_EQ(0u, strategy.Init(Files(3).Get(), Empty().Get(), VARIANT_TRUE, c.tags.Get()));
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
@@ -205,7 +205,7 @@ TEST_F(StrategyOptionsTest, TagsAsOneTextOrAsAList) {
 
 TEST_F(StrategyOptionsTest, FieldsComeInTheirFixedOrder) {
   SetBoolPref(TAVLORA_PREF_SIZE_ON_THUMB, true);
-  CProbeStrategy strategy(mOwner.get());
+  CProbeStrategy strategy(mUploader->owner());
   ASSERT_EQ(0u, strategy.Init(Files(1).Get(), Text(L"800x600 (15-inch monitor)").Get(),
                               VARIANT_TRUE, Text(L"sea").Get()));
   auto parts = PartsOf(strategy, 0);
@@ -216,7 +216,7 @@ TEST_F(StrategyOptionsTest, FieldsComeInTheirFixedOrder) {
   EXPECT_EQ("1", Field(parts, "rembar"));
   EXPECT_EQ("<file a.png 100>", Field(parts, "fileupload"));
 
-  CProbeStrategy plain(mOwner.get());
+  CProbeStrategy plain(mUploader->owner());
   ASSERT_EQ(0u, plain.SetOption(L"remove_size_bar", Bool(false).Get()));
   ASSERT_EQ(0u, plain.Init(Files(1).Get(), Empty().Get(), 0, Empty().Get()));
   EXPECT_EQ("toolbar,public,xml,fileupload", Names(PartsOf(plain, 0)));
@@ -240,7 +240,7 @@ TEST_F(StrategyOptionsTest, RemoveSizeBarOption) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetBoolPref(TAVLORA_PREF_SIZE_ON_THUMB, c.preference);
-    CProbeStrategy strategy(mOwner.get());
+    CProbeStrategy strategy(mUploader->owner());
     EXPECT_EQ(c.result, strategy.SetOption(L"remove_size_bar", c.value.Get()));
     EXPECT_EQ(0u, strategy.SetOption(L"effect", Int(3).Get()));  // not an option of this strategy
     EXPECT_EQ(c.rembar, strategy.removeSizeBar());
@@ -248,11 +248,11 @@ TEST_F(StrategyOptionsTest, RemoveSizeBarOption) {
 }
 
 TEST_F(StrategyOptionsTest, ItemsMustBeTexts) {
-  CProbeStrategy single(mOwner.get());
+  CProbeStrategy single(mUploader->owner());
   EXPECT_EQ(0u, single.SetItems(Text(L"C:\\x\\one.png").Get()));
   EXPECT_EQ(std::vector<std::string>{"C:\\x\\one.png"}, single.items());
 
-  CProbeStrategy withNull(mOwner.get());
+  CProbeStrategy withNull(mUploader->owner());
   win::ScopedVariant list = TextList({L"", L""});
   // The base form: the file check would refuse the empty paths.
   EXPECT_EQ(0u, withNull.CUploadStrategy::SetItems(list.Get()));
@@ -264,7 +264,7 @@ TEST_F(StrategyOptionsTest, ItemsMustBeTexts) {
   wrongTypes.push_back(Empty());
   for (const win::ScopedVariant& wrong : wrongTypes) {
     SCOPED_TRACE(V_VT(&wrong.Get()));
-    CProbeStrategy strategy(mOwner.get());
+    CProbeStrategy strategy(mUploader->owner());
     EXPECT_EQ(NS_ERROR_ILLEGAL_VALUE, strategy.SetItems(wrong.Get()));
     EXPECT_EQ(NS_ERROR_ILLEGAL_VALUE,
               strategy.Init(wrong.Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
@@ -277,24 +277,24 @@ TEST_F(StrategyOptionsTest, ItemsMustBeTexts) {
 }
 
 TEST_F(StrategyOptionsTest, RunWithNoItemsPostsNothing) {
-  CFileUploadStrategy& strategy = mOwner->MakeFileStrategy();
-  ASSERT_EQ(0u, mOwner->Start(TextList({}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
-  EXPECT_EQ(1, mOwner->finished);
+  CFileUploadStrategy& strategy = mUploader->MakeFileStrategy();
+  ASSERT_EQ(0u, mUploader->Start(TextList({}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+  EXPECT_EQ(1, mUploader->finished);
   EXPECT_EQ(NS_ERROR_FAILURE, strategy.AdvanceToNextItem());
-  EXPECT_EQ(2, mOwner->finished);
-  EXPECT_EQ(0, mOwner->requestsEnded);
-  EXPECT_TRUE(mOwner->taskLog.empty()) << mOwner->taskLog.size();
+  EXPECT_EQ(2, mUploader->finished);
+  EXPECT_EQ(0, mUploader->requestsEnded);
+  EXPECT_TRUE(mUploader->taskLog.empty()) << mUploader->taskLog.size();
   EXPECT_EQ(0, strategy.OnAllItemsDone());
 }
 
 TEST_F(StrategyOptionsTest, FactoryMakesTheFileStrategyOnly) {
-  std::unique_ptr<CUploadStrategy> file = CreateFileUploadStrategy(mOwner.get());
+  std::unique_ptr<CUploadStrategy> file = CreateFileUploadStrategy(mUploader->owner());
   ASSERT_NE(nullptr, file);
   EXPECT_NE(nullptr, dynamic_cast<CFileUploadStrategy*>(file.get()));
-  EXPECT_EQ(nullptr, CreateTransloadStrategy(mOwner.get()));
-  EXPECT_EQ(nullptr, CreateSlideShowStrategy(mOwner.get()));
-  EXPECT_EQ(nullptr, CreatePostToBlogStrategy(mOwner.get()));
-  EXPECT_EQ(nullptr, CreateQueueStrategy(mOwner.get()));
+  EXPECT_EQ(nullptr, CreateTransloadStrategy(mUploader->owner()));
+  EXPECT_EQ(nullptr, CreateSlideShowStrategy(mUploader->owner()));
+  EXPECT_EQ(nullptr, CreatePostToBlogStrategy(mUploader->owner()));
+  EXPECT_EQ(nullptr, CreateQueueStrategy(mUploader->owner()));
 }
 
 // A task that fails at everything.
@@ -346,7 +346,7 @@ TEST_F(StrategyOptionsTest, TaskPairForwardsInOrderAndSwallowsFailures) {
     EXPECT_EQ(c.expected, log);
   }
 
-  CProbeStrategy strategy(mOwner.get());
+  CProbeStrategy strategy(mUploader->owner());
   EXPECT_NE(nullptr, dynamic_cast<CNullPostUploadTask*>(strategy.postTask()));
   strategy.SetPostTask(std::make_unique<CRecordingTask>(&log));
   EXPECT_NE(nullptr, dynamic_cast<CRecordingTask*>(strategy.postTask()));

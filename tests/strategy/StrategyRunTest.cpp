@@ -1,6 +1,6 @@
 // Whole upload runs of the file strategy against the stand-in service: the
-// real poster, the real progress window, real message boxes and the refused
-// files dialog, answered as a user would.
+// uploader's real run with its poster and progress window, real message
+// boxes and the refused files dialog, answered as a user would.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -9,11 +9,13 @@
 #include <atomic>
 #include <sstream>
 
+#include "ServiceConfig.h"
 #include "formats/AnsiText.h"
 #include "module/ModuleResources.h"
 #include "resources/resource.h"
 #include "tests/strategy/StrategyHarness.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HostFetch.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
 
@@ -60,13 +62,13 @@ class StrategyRunTest : public ::testing::Test {
     ASSERT_TRUE(sStartError.empty()) << sStartError;
     ClearToolbarRegistry();
     ASSERT_EQ(NS_OK, mHost.Start(false));
-    mOwner = std::make_unique<CTestUploader>();
+    mUploader = std::make_unique<CTestUploader>();
     sService->UseAsProxy();
     ASSERT_TRUE(sService->ResetFaults());
     mLogStart = sService->LogLines().size();
   }
   void TearDown() override {
-    mOwner.reset();
+    mUploader.reset();
     mHost.Quit();
     ClearToolbarRegistry();
   }
@@ -115,7 +117,8 @@ class StrategyRunTest : public ::testing::Test {
       ASSERT_TRUE(sService->SetFault("/", aMode, 1));
       return;
     }
-    mOwner->onTaskCall = [this, aAfterItems, aMode, seen = 0](const std::wstring& aEntry) mutable {
+    mUploader->onTaskCall = [this, aAfterItems, aMode,
+                             seen = 0](const std::wstring& aEntry) mutable {
       if (aEntry.rfind(L"AddItem", 0) == 0 && ++seen == aAfterItems) {
         EXPECT_TRUE(sService->SetFault("/", aMode, 1));
       }
@@ -124,13 +127,14 @@ class StrategyRunTest : public ::testing::Test {
 
   std::wstring Progress() const {
     wchar_t text[256] = L"";
-    GetDlgItemTextW(mOwner->progress().GetHwnd(), 204, text, 256);
+    GetDlgItemTextW(mUploader->progress().GetHwnd(), 204, text, 256);
     return text;
   }
   int ProgressPos() const {
-    return static_cast<int>(SendDlgItemMessageW(mOwner->progress().GetHwnd(), 205, PBM_GETPOS, 0, 0));
+    return static_cast<int>(
+        SendDlgItemMessageW(mUploader->progress().GetHwnd(), 205, PBM_GETPOS, 0, 0));
   }
-  bool ProgressVisible() const { return IsWindowVisible(mOwner->progress().GetHwnd()) != FALSE; }
+  bool ProgressVisible() const { return IsWindowVisible(mUploader->progress().GetHwnd()) != FALSE; }
 
   static std::unique_ptr<StandInService> sService;
   static std::string sStartError;
@@ -138,7 +142,7 @@ class StrategyRunTest : public ::testing::Test {
   TempFolder mFolder;
   size_t mLogStart = 0;
   // Made once the host runs: its poster takes the host's managers.
-  std::unique_ptr<CTestUploader> mOwner;
+  std::unique_ptr<CTestUploader> mUploader;
 };
 
 std::unique_ptr<StandInService> StrategyRunTest::sService;
@@ -148,11 +152,12 @@ TEST_F(StrategyRunTest, EachFileIsPostedWithItsFieldsInOrder) {
   const std::wstring a = Image(L"a.png");
   const std::wstring b = Image(L"b.gif");
   MakeTestFile(b, 300, false);
-  CFileUploadStrategy& strategy = mOwner->MakeFileStrategy();
+  CFileUploadStrategy& strategy = mUploader->MakeFileStrategy();
   ASSERT_EQ(0u, strategy.SetOption(L"remove_size_bar", Bool(true).Get()));
-  ASSERT_EQ(0u, mOwner->Start(TextList({a, b}).Get(), Text(L"640x480 (for message boards)").Get(),
-                             1, TextList({L"sun sea"}).Get()));
-  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  ASSERT_EQ(0u,
+            mUploader->Start(TextList({a, b}).Get(), Text(L"640x480 (for message boards)").Get(), 1,
+                             TextList({L"sun sea"}).Get()));
+  ASSERT_TRUE(mUploader->WaitUntilFinished());
 
   const std::vector<LoggedUpload> uploads = Uploads();
   ASSERT_EQ(2u, uploads.size());
@@ -173,7 +178,7 @@ TEST_F(StrategyRunTest, EachFileIsPostedWithItsFieldsInOrder) {
   EXPECT_EQ(L"Uploading Image 2 of 2", Progress());
   EXPECT_EQ(20000, ProgressPos());
   EXPECT_TRUE(ProgressVisible());
-  EXPECT_EQ(1, mOwner->finished);
+  EXPECT_EQ(1, mUploader->finished);
   EXPECT_EQ(2, strategy.uploadedCount());
 }
 
@@ -185,8 +190,12 @@ TEST_F(StrategyRunTest, TheEndOfARunOpensThePageThatFitsIt) {
   } cases[] = {{"one image", 1, false}, {"two, logged in", 2, true}, {"two, not logged in", 2, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The run finds the account state in the service's sign-in cookie.
+    ASSERT_NO_FATAL_FAILURE(FetchThroughHost(TAVLORA_IMAGES_PAGE_URL "?logout=1"));
+    if (c.loggedIn) {
+      ASSERT_NO_FATAL_FAILURE(FetchThroughHost(TAVLORA_IMAGES_PAGE_URL "?login=ann"));
+    }
     CTestUploader owner;
-    owner.loggedIn = c.loggedIn;
     std::vector<std::wstring> files = {Image(L"one.png"), Image(L"two.png")};
     files.resize(static_cast<size_t>(c.files));
     CFileUploadStrategy& strategy = owner.MakeFileStrategy();
@@ -219,15 +228,17 @@ TEST_F(StrategyRunTest, AnItemThatCannotBePostedIsDroppedSilently) {
   std::vector<std::wstring> files;
   for (const wchar_t* name : {L"1.png", L"2.png", L"3.png", L"4.png", L"5.png"})
     files.push_back(Image(name));
-  mOwner->strategy = std::make_unique<CFourthFailsStrategy>(mOwner.get());
-  ASSERT_EQ(0u, mOwner->Start(TextList(files).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+  mUploader->MakeStrategy<CFourthFailsStrategy>();
+  ASSERT_EQ(0u,
+            mUploader->Start(TextList(files).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
   // A box would block the run: finishing in time means none was shown.
-  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  ASSERT_TRUE(mUploader->WaitUntilFinished());
   EXPECT_EQ("1.png,2.png,3.png,5.png", UploadedFiles());
   const std::vector<std::wstring> expected = {L"AddItem 1.png", L"AddItem 2.png", L"AddItem 3.png",
                                               L"AddItem 5.png", L"SetResults 4"};
-  ASSERT_GE(mOwner->taskLog.size(), expected.size());
-  EXPECT_EQ(expected, std::vector<std::wstring>(mOwner->taskLog.begin(), mOwner->taskLog.begin() + 5));
+  ASSERT_GE(mUploader->taskLog.size(), expected.size());
+  EXPECT_EQ(expected,
+            std::vector<std::wstring>(mUploader->taskLog.begin(), mUploader->taskLog.begin() + 5));
   EXPECT_EQ(L"Uploading Image 5 of 5", Progress());
 }
 
@@ -253,7 +264,7 @@ TEST_P(StrategyRetryTest, RetryBoxDecidesWhatHappens) {
   const std::wstring b = Image(L"b.png");
   const std::wstring cc = Image(L"c.png");
   FaultAfter(1, c.fault);
-  mOwner->MakeFileStrategy();
+  mUploader->MakeFileStrategy();
   std::atomic<HWND> boxOwner{nullptr};
   DialogAnswer box(kErrorCaption, L"Cannot upload file: " + b + L"\nRetry?", c.button, 10000,
                    [&boxOwner](HWND aBox) {
@@ -262,22 +273,23 @@ TEST_P(StrategyRetryTest, RetryBoxDecidesWhatHappens) {
                      EXPECT_NE(nullptr, GetDlgItem(aBox, IDNO));
                      EXPECT_NE(nullptr, GetDlgItem(aBox, IDCANCEL));
                    });
-  ASSERT_EQ(0u, mOwner->Start(TextList({a, b, cc}).Get(), Empty().Get(), VARIANT_TRUE,
-                             Empty().Get()));
-  ASSERT_TRUE(mOwner->WaitUntilFinished()) << "finished " << mOwner->finished;
+  ASSERT_EQ(
+      0u, mUploader->Start(TextList({a, b, cc}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+  ASSERT_TRUE(mUploader->WaitUntilFinished()) << "finished " << mUploader->finished;
   EXPECT_TRUE(box.Wait());
-  EXPECT_EQ(mOwner->progress().GetHwnd(), boxOwner.load()) << "the box belongs to the progress window";
+  EXPECT_EQ(mUploader->progress().GetHwnd(), boxOwner.load())
+      << "the box belongs to the progress window";
 
   EXPECT_EQ(c.uploaded, UploadedFiles());
-  std::vector<std::wstring> calls = mOwner->taskLog;
+  std::vector<std::wstring> calls = mUploader->taskLog;
   if (calls.size() > c.delivered.size()) calls.resize(c.delivered.size());  // the page is checked elsewhere
   EXPECT_EQ(c.delivered, calls);
   if (c.button == IDCANCEL) {
-    EXPECT_EQ(c.delivered.size(), mOwner->taskLog.size()) << "Cancel delivers no results";
+    EXPECT_EQ(c.delivered.size(), mUploader->taskLog.size()) << "Cancel delivers no results";
   }
   EXPECT_EQ(c.windowShown, ProgressVisible());
-  EXPECT_EQ(c.failureResults, mOwner->failureResults);
-  EXPECT_EQ(1, mOwner->finished);
+  EXPECT_EQ(c.failureResults, mUploader->failureResults);
+  EXPECT_EQ(1, mUploader->finished);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,17 +319,18 @@ TEST_F(StrategyRunTest, NoForTheLastItemAfterATransportFailureEndsTheRun) {
   const std::wstring a = Image(L"a.png");
   const std::wstring b = Image(L"b.png");
   FaultAfter(1, "drop");
-  CFileUploadStrategy& strategy = mOwner->MakeFileStrategy();
+  CFileUploadStrategy& strategy = mUploader->MakeFileStrategy();
   DialogAnswer box(kErrorCaption, L"Cannot upload file: " + b + L"\nRetry?", IDNO, 10000);
-  ASSERT_EQ(0u, mOwner->Start(TextList({a, b}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
-  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  ASSERT_EQ(0u,
+            mUploader->Start(TextList({a, b}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+  ASSERT_TRUE(mUploader->WaitUntilFinished());
   EXPECT_TRUE(box.Wait());
   ASSERT_EQ(1u, strategy.results().size());
   ASSERT_TRUE(strategy.results()[0].donePage);
   const std::vector<std::wstring> expected = {L"AddItem a.png", L"SetResults 1",
                                               L"OpenPage " + *strategy.results()[0].donePage};
-  EXPECT_EQ(expected, mOwner->taskLog);
-  EXPECT_EQ(std::vector<int>{1}, mOwner->failureResults);
+  EXPECT_EQ(expected, mUploader->taskLog);
+  EXPECT_EQ(std::vector<int>{1}, mUploader->failureResults);
 }
 
 // The rows of the refused-files list: path and reason.
@@ -352,16 +365,16 @@ TEST_F(StrategyRunTest, RefusedFilesAreListedAndLeftOut) {
   std::vector<std::pair<std::wstring, std::wstring>> rows;
   DialogAnswer dialog(kDialogCaption, L"", IDOK, 10000,
                       [&rows](HWND aDialog) { rows = ListRows(aDialog); });
-  CFileUploadStrategy& strategy = mOwner->MakeFileStrategy();
-  ASSERT_EQ(0u, mOwner->Start(TextList({a, notes, big, c}).Get(), Empty().Get(), VARIANT_TRUE,
-                              Empty().Get()));
+  CFileUploadStrategy& strategy = mUploader->MakeFileStrategy();
+  ASSERT_EQ(0u, mUploader->Start(TextList({a, notes, big, c}).Get(), Empty().Get(), VARIANT_TRUE,
+                                 Empty().Get()));
   EXPECT_TRUE(dialog.Wait());
   const std::vector<std::pair<std::wstring, std::wstring>> expectedRows = {
       {notes, L"Unsupported file type"}, {big, L"File is too big"}};
   EXPECT_EQ(expectedRows, rows);
   EXPECT_EQ((std::vector<std::string>{Narrow(a), Narrow(c)}), strategy.items());
 
-  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  ASSERT_TRUE(mUploader->WaitUntilFinished());
   EXPECT_EQ("a.png,c.gif", UploadedFiles());
 }
 
@@ -415,20 +428,20 @@ TEST_P(StrategyOpenFileTest, OpenBoxRetriesSkipsOrCancels) {
                      boxOwner = GetWindow(aBox, GW_OWNER);
                      if (oc.button == IDYES) MakeTestFile(b, 200);  // back before the retry
                    });
-  mOwner->MakeFileStrategy();
-  ASSERT_EQ(0u, mOwner->Start(TextList({a, b, c}).Get(), Empty().Get(), VARIANT_TRUE,
-                              Empty().Get()));
+  mUploader->MakeFileStrategy();
+  ASSERT_EQ(
+      0u, mUploader->Start(TextList({a, b, c}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
   ASSERT_TRUE(DeleteFileW(b.c_str()));  // a is in flight
-  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  ASSERT_TRUE(mUploader->WaitUntilFinished());
   EXPECT_TRUE(box.Wait());
-  EXPECT_EQ(mOwner->progress().GetHwnd(), boxOwner.load());
+  EXPECT_EQ(mUploader->progress().GetHwnd(), boxOwner.load());
   EXPECT_EQ(oc.uploaded, UploadedFiles());
   std::vector<std::wstring> items;
-  for (const std::wstring& call : mOwner->taskLog)
+  for (const std::wstring& call : mUploader->taskLog)
     if (call.rfind(L"AddItem", 0) == 0) items.push_back(call);
   EXPECT_EQ(oc.items, items);
-  EXPECT_EQ(oc.cancels, mOwner->cancels);
-  EXPECT_EQ(oc.cancels > 0, mOwner->aborted);
+  EXPECT_EQ(oc.cancels, mUploader->cancels);
+  EXPECT_EQ(oc.cancels > 0, mUploader->aborted());
   EXPECT_EQ(oc.cancels == 0, ProgressVisible());
 }
 
@@ -450,22 +463,22 @@ TEST_F(StrategyRunTest, AnOpenBoxThatCannotBeShownCancelsTheRun) {
   const std::wstring a = Image(L"a.png");
   const std::wstring b = Image(L"b.png");
   const std::wstring c = Image(L"c.png");
-  mOwner->MakeFileStrategy();
-  ASSERT_EQ(0u, mOwner->Start(TextList({a, b, c}).Get(), Empty().Get(), VARIANT_TRUE,
-                              Empty().Get()));
+  mUploader->MakeFileStrategy();
+  ASSERT_EQ(
+      0u, mUploader->Start(TextList({a, b, c}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
   ASSERT_TRUE(DeleteFileW(b.c_str()));  // a is in flight
   // The progress window goes behind its object's back, which keeps the
   // handle: every box it owns then fails.
-  HWND progress = mOwner->progress().GetHwnd();
+  HWND progress = mUploader->progress().GetHwnd();
   SetWindowLongPtrA(progress, DWLP_USER, 0);
   ASSERT_TRUE(DestroyWindow(progress));
   const int noBox =
       MessageBoxA(progress, "never shown", "Upload error", MB_YESNOCANCEL | MB_ICONERROR);
   ASSERT_TRUE(noBox != IDYES && noBox != IDNO && noBox != IDCANCEL) << noBox;
-  ASSERT_TRUE(mOwner->WaitUntilFinished());
+  ASSERT_TRUE(mUploader->WaitUntilFinished());
   EXPECT_EQ("a.png", UploadedFiles());
-  EXPECT_EQ(1, mOwner->cancels);
-  EXPECT_TRUE(mOwner->aborted);
+  EXPECT_EQ(1, mUploader->cancels);
+  EXPECT_TRUE(mUploader->aborted());
   EXPECT_EQ(nullptr, dialog_driver::FindDialog(kErrorCaption));
 }
 

@@ -11,12 +11,9 @@
 #include "platform/ComPtr.h"
 #include "platform/Services.h"
 #include "platform/glue.h"
-#include "platform/nsIChannel.h"
-#include "platform/nsIIOService.h"
-#include "platform/nsIInputStream.h"
 #include "platform/nsIPrefBranch.h"
 #include "platform/nsIPrefService.h"
-#include "platform/nsIURI.h"
+#include "tests/support/HostFetch.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
 #include "uploader/AccountState.h"
@@ -48,18 +45,6 @@ class AccountStateTest : public ::testing::Test {
     mServiceManager.Reset();
     mHost.Quit();
     ClearToolbarRegistry();
-  }
-
-  // A blocking GET, through the proxy unless aUrl names 127.0.0.1.
-  void Fetch(const std::string& aUrl) {
-    ComPtr<nsIIOService> io;
-    ASSERT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/network/io-service;1", io));
-    ComPtr<nsIURI> uri;
-    ASSERT_EQ(NS_OK, io->NewURI(nsCStringContainer(aUrl), nullptr, nullptr, uri.Receive()));
-    ComPtr<nsIChannel> channel;
-    ASSERT_EQ(NS_OK, io->NewChannelFromURI(uri.Get(), channel.Receive()));
-    ComPtr<nsIInputStream> answer;
-    ASSERT_EQ(NS_OK, channel->Open(answer.Receive())) << aUrl;
   }
 
   // The "logged" preference: -1 unset, else 0 or 1.
@@ -98,12 +83,12 @@ TEST_F(AccountStateTest, SignInCookieOfTheAnsweringHost) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    ASSERT_NO_FATAL_FAILURE(Fetch(TAVLORA_IMAGES_PAGE_URL "?logout=1"));
+    ASSERT_NO_FATAL_FAILURE(FetchThroughHost(TAVLORA_IMAGES_PAGE_URL "?logout=1"));
     if (row.signIn == SignIn::kServiceDomain) {
-      ASSERT_NO_FATAL_FAILURE(Fetch(TAVLORA_IMAGES_PAGE_URL "?login=ann"));
+      ASSERT_NO_FATAL_FAILURE(FetchThroughHost(TAVLORA_IMAGES_PAGE_URL "?login=ann"));
     } else if (row.signIn == SignIn::kOtherSite) {
       // Answered directly, the cookie belongs to 127.0.0.1 alone.
-      ASSERT_NO_FATAL_FAILURE(Fetch(sService->DirectUrl("/v_images.php?login=ann")));
+      ASSERT_NO_FATAL_FAILURE(FetchThroughHost(sService->DirectUrl("/v_images.php?login=ann")));
     }
     // The opposite value first, so that the write shows.
     mToolbarPrefs->SetBoolPref("logged", !row.loggedIn);
@@ -113,7 +98,7 @@ TEST_F(AccountStateTest, SignInCookieOfTheAnsweringHost) {
 }
 
 TEST_F(AccountStateTest, UnreadableUrlLeavesThePreferenceAlone) {
-  ASSERT_NO_FATAL_FAILURE(Fetch(TAVLORA_IMAGES_PAGE_URL "?login=ann"));
+  ASSERT_NO_FATAL_FAILURE(FetchThroughHost(TAVLORA_IMAGES_PAGE_URL "?login=ann"));
   mToolbarPrefs->SetBoolPref("logged", PR_TRUE);
   EXPECT_FALSE(CheckAccountState(mServiceManager.Get(), "not a url"));
   EXPECT_EQ(1, Logged());
