@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include "base/ModuleResources.h"
 #include "formats/DiskFile.h"
 #include "formats/MimeTypes.h"
-#include "module/ModuleResources.h"
 #include "resources/ui_ids.h"
 
 int CFileValidator::Validate(const std::string& aPath) const {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "base/ModuleResources.h"
 #include "formats/AnsiText.h"
-#include "module/ModuleResources.h"
 #include "resources/commands_ids.h"
 
 namespace {

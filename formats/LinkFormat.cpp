@@ -1,6 +1,6 @@
 #include "formats/LinkFormat.h"
 
-#include "module/ModuleResources.h"
+#include "base/ModuleResources.h"
 #include "resources/formats_ids.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ServiceConfig.h"
+#include "base/ModuleResources.h"
 #include "formats/AnsiText.h"
 #include "formats/MultipartForm.h"
-#include "module/ModuleResources.h"
 #include "platform/glue.h"
 #include "platform/nsIComponentManager.h"
 #include "platform/nsIStringInputStream.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "ServiceConfig.h"
+#include "base/ModuleResources.h"
 #include "formats/AnsiText.h"
-#include "module/ModuleResources.h"
 #include "platform/glue.h"
 #include "platform/nsIURI.h"
 #include "platform/nsIWeakReference.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/LiveComponents.h"
 #include "formats/ImageInfo.h"
 #include "idl/nsIToolbarService.h"
 #include "idl/nsIUploadHistorySink.h"
-#include "module/LiveComponents.h"
 #include "platform/ComPtr.h"
 #include "platform/SupportsWeakReference.h"
 #include "platform/nsIComponentManager.h"
@@ -44,7 +44,11 @@ class TavloraCom final : public nsIObserver,
   NS_IMETHOD Observe(nsISupports* aSubject, const char* aTopic,
                      const PRUnichar* aData) override;
 
-  // nsIToolbarService: the commands (TavloraComCommands.cpp)
+  // nsIToolbarService: the commands, one file per family: Upload in
+  // commands/LocalFileUploadCommand.cpp, the slideshow ones in
+  // commands/SlideshowFileCommands.cpp, those on page images in
+  // commands/PageImageCommands.cpp, the paste and the drops here
+  // (TavloraComPageCommands.cpp).
   NS_IMETHOD ChooseAndUploadFiles() override;
   NS_IMETHOD ChooseFilesForSlideshow() override;
   NS_IMETHOD PasteHistoryItem(nsISupports* aDocument, PRUint32 aIndex) override;

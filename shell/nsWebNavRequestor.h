@@ -2,8 +2,8 @@
 // request: they set webNavigation, the requestor then loads into it.
 #pragma once
 
+#include "base/LiveComponents.h"
 #include "idl/nsIWebNavRequestor.h"
-#include "module/LiveComponents.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIWebNavigation.h"
 

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "module/ModuleResources.h"
+#include "base/ModuleResources.h"
 
 CDialogWindow::~CDialogWindow() {
   if (!mHwnd) return;

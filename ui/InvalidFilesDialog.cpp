@@ -1,7 +1,7 @@
 #include "ui/InvalidFilesDialog.h"
 
+#include "base/ModuleResources.h"
 #include "commands/FileValidator.h"
-#include "module/ModuleResources.h"
 #include "resources/ui_ids.h"
 #include "ui/ListViewControl.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "resources/ui_ids.h"
+#include "base/ModuleResources.h"
 #include "formats/AnsiText.h"
-#include "module/ModuleResources.h"
+#include "resources/ui_ids.h"
 #include "ui/ProgressBarControl.h"
 #include "uploader/UploadOwner.h"
 

@@ -2,13 +2,13 @@
 // before the run, the form of one file, and the end of the run.
 #include "uploader/FileUploadStrategy.h"
 
+#include "base/ModuleResources.h"
 #include "commands/FileValidator.h"
 #include "formats/AnsiText.h"
 #include "formats/DiskFile.h"
 #include "formats/MimeTypes.h"
 #include "formats/MultipartForm.h"
 #include "formats/UploadAnswer.h"
-#include "module/ModuleResources.h"
 #include "resources/resource.h"
 #include "resources/uploader_ids.h"
 #include "shell/ToolbarSettings.h"

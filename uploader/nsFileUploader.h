@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <memory>
 
+#include "base/LiveComponents.h"
 #include "idl/nsIFileUploader.h"
 #include "idl/nsIUploadHistorySink.h"
-#include "module/LiveComponents.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIComponentManager.h"
 #include "platform/nsIObserver.h"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/ModuleResources.h"
 #include "formats/ImageInfo.h"
 #include "formats/LinkFormat.h"
-#include "module/ModuleResources.h"
 
 namespace {
 

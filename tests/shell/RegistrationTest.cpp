@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/LiveComponents.h"
 #include "host/runtime/Host.h"
-#include "module/LiveComponents.h"
 #include "module/ModuleTable.h"
 #include "platform/ComPtr.h"
 #include "platform/Services.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "module/ModuleResources.h"
+#include "base/ModuleResources.h"
 #include "resources/resource.h"
 #include "shell/ResizeLabels.h"
 #include "shell/ToolbarSettings.h"

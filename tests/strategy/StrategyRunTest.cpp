@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "ServiceConfig.h"
+#include "base/ModuleResources.h"
 #include "formats/AnsiText.h"
-#include "module/ModuleResources.h"
 #include "resources/resource.h"
 #include "tests/strategy/StrategyHarness.h"
 #include "tests/support/DialogDriver.h"

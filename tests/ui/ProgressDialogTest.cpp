@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/ModuleResources.h"
 #include "host/runtime/MessageLoop.h"
-#include "module/ModuleResources.h"
 #include "resources/ui_ids.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ProgressDialog.h"

@@ -1,4 +1,4 @@
-#include "module/LiveComponents.h"
+#include "base/LiveComponents.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-// The commands of nsIToolbarService (methods 1 to 10).
+// The commands on images shown in a page: tag, transload or blog one image,
+// or upload a choice of a page's images.
 #include "shell/TavloraCom.h"
 
 // Not built yet: each command answers NS_ERROR_NOT_IMPLEMENTED until it is.
-NS_IMETHODIMP TavloraCom::ChooseFilesForSlideshow() { return NS_ERROR_NOT_IMPLEMENTED; }
-
 NS_IMETHODIMP TavloraCom::TagImage(const char*, PRInt32, PRInt32, nsISupports*, nsISupports*,
                                    nsISupports*) {
   return NS_ERROR_NOT_IMPLEMENTED;
@@ -20,9 +19,5 @@ NS_IMETHODIMP TavloraCom::PostImageToBlog(const char*, nsISupports*, nsISupports
 }
 
 NS_IMETHODIMP TavloraCom::UploadPageImages(nsISupports*, nsISupports*, nsISupports*) {
-  return NS_ERROR_NOT_IMPLEMENTED;
-}
-
-NS_IMETHODIMP TavloraCom::CreateSlideshowFromFiles(const PRUnichar**, PRUint32) {
   return NS_ERROR_NOT_IMPLEMENTED;
 }

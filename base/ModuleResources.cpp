@@ -1,4 +1,4 @@
-#include "module/ModuleResources.h"
+#include "base/ModuleResources.h"
 
 HINSTANCE ModuleInstance() {
   HMODULE module = nullptr;
