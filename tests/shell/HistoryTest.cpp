@@ -15,7 +15,9 @@
 #include "platform/ComPtr.h"
 #include "platform/nsIObserver.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/ModuleComponents.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/ToolbarPrefs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/nsIComponentRegistrar.h"
 #include "platform/nsIFactory.h"
 #include "platform/nsIFile.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/ModuleComponents.h"
 #include "tests/support/TestHost.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/ComPtr.h"
 #include "platform/nsIInputStream.h"
 #include "platform/nsIWebNavigation.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/ModuleComponents.h"
 #include "tests/support/TestHost.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "shell/ToolbarSettings.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/ToolbarPrefs.h"
 #include "win/ScopedRegKey.h"
 
 namespace {

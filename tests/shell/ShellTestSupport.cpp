@@ -4,56 +4,7 @@
 
 #include <vector>
 
-#include "platform/Services.h"
-#include "platform/nsIPrefService.h"
 #include "win/ScopedRegKey.h"
-
-const nsIID& UnknownIID() {
-  static const nsIID kIID = {0x5d1c7c41, 0x1e2f, 0x4b61, {0x9a, 0x43, 0x0f, 0x6e, 0x11, 0x2d, 0x8c, 0x57}};
-  return kIID;
-}
-
-ComPtr<nsIPrefBranch> ToolbarBranch() {
-  ComPtr<nsIPrefService> prefs;
-  ComPtr<nsIPrefBranch> branch;
-  if (NS_SUCCEEDED(GetServiceByContractID("@mozilla.org/preferences-service;1", prefs)))
-    prefs->GetBranch("extensions.tavloratoolbar.", branch.Receive());
-  return branch;
-}
-
-std::optional<PRInt32> IntPref(const char* aName) {
-  ComPtr<nsIPrefBranch> branch = ToolbarBranch();
-  PRInt32 value = 0;
-  if (!branch || NS_FAILED(branch->GetIntPref(aName, &value))) return std::nullopt;
-  return value;
-}
-
-std::optional<bool> BoolPref(const char* aName) {
-  ComPtr<nsIPrefBranch> branch = ToolbarBranch();
-  PRBool value = PR_FALSE;
-  if (!branch || NS_FAILED(branch->GetBoolPref(aName, &value))) return std::nullopt;
-  return value != PR_FALSE;
-}
-
-void SetIntPref(const char* aName, PRInt32 aValue) {
-  if (ComPtr<nsIPrefBranch> branch = ToolbarBranch()) branch->SetIntPref(aName, aValue);
-}
-
-void SetBoolPref(const char* aName, bool aValue) {
-  if (ComPtr<nsIPrefBranch> branch = ToolbarBranch()) branch->SetBoolPref(aName, aValue);
-}
-
-void ClearPref(const char* aName) {
-  if (ComPtr<nsIPrefBranch> branch = ToolbarBranch()) branch->ClearUserPref(aName);
-}
-
-ComPtr<nsISupports> CreateComponent(const char* aContractID) {
-  ComPtr<nsISupports> object;
-  if (Host::components())
-    Host::components()->CreateInstanceByContractID(aContractID, nullptr, nsISupports::GetIID(),
-                                                   object.ReceiveVoid());
-  return object;
-}
 
 namespace {
 

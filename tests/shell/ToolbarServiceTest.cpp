@@ -13,7 +13,9 @@
 #include "platform/nsIWeakReference.h"
 #include "platform/nsIWebProgressListener.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/ModuleComponents.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/ToolbarPrefs.h"
 
 namespace {
 

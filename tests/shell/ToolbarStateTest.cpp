@@ -10,6 +10,7 @@
 #include "shell/TavloraCom.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/ToolbarPrefs.h"
 
 namespace {
 

@@ -16,8 +16,9 @@
 #include "tests/strategy/StrategyHarness.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HostFetch.h"
-#include "tests/support/StandInService.h"
+#include "tests/support/StandInServiceSuite.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/WindowReaders.h"
 
 namespace {
 
@@ -49,15 +50,8 @@ class CFourthFailsStrategy : public CFileUploadStrategy {
   }
 };
 
-class StrategyRunTest : public ::testing::Test {
+class StrategyRunTest : public StandInServiceSuite {
  protected:
-  static void SetUpTestSuite() {
-    sService = std::make_unique<StandInService>();
-    if (!sService->Start()) sStartError = sService->error();
-  }
-  static void TearDownTestSuite() {
-    sService.reset();
-  }
   void SetUp() override {
     ASSERT_TRUE(sStartError.empty()) << sStartError;
     ClearToolbarRegistry();
@@ -136,17 +130,12 @@ class StrategyRunTest : public ::testing::Test {
   }
   bool ProgressVisible() const { return IsWindowVisible(mUploader->progress().GetHwnd()) != FALSE; }
 
-  static std::unique_ptr<StandInService> sService;
-  static std::string sStartError;
   TestHost mHost;
   TempFolder mFolder;
   size_t mLogStart = 0;
   // Made once the host runs: its poster takes the host's managers.
   std::unique_ptr<CTestUploader> mUploader;
 };
-
-std::unique_ptr<StandInService> StrategyRunTest::sService;
-std::string StrategyRunTest::sStartError;
 
 TEST_F(StrategyRunTest, EachFileIsPostedWithItsFieldsInOrder) {
   const std::wstring a = Image(L"a.png");
@@ -333,27 +322,6 @@ TEST_F(StrategyRunTest, NoForTheLastItemAfterATransportFailureEndsTheRun) {
   EXPECT_EQ(std::vector<int>{1}, mUploader->failureResults);
 }
 
-// The rows of the refused-files list: path and reason.
-std::vector<std::pair<std::wstring, std::wstring>> ListRows(HWND aDialog) {
-  HWND list = GetDlgItem(aDialog, 207);
-  std::vector<std::pair<std::wstring, std::wstring>> rows;
-  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-  for (int row = 0; row < count; ++row) {
-    std::wstring cells[2];
-    for (int column = 0; column < 2; ++column) {
-      wchar_t text[512] = L"";
-      LVITEMW item = {};
-      item.iSubItem = column;
-      item.pszText = text;
-      item.cchTextMax = 512;
-      SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-      cells[column] = text;
-    }
-    rows.emplace_back(cells[0], cells[1]);
-  }
-  return rows;
-}
-
 TEST_F(StrategyRunTest, RefusedFilesAreListedAndLeftOut) {
   const std::wstring a = Image(L"a.png");
   const std::wstring notes = mFolder.File(L"notes.txt");
@@ -362,14 +330,16 @@ TEST_F(StrategyRunTest, RefusedFilesAreListedAndLeftOut) {
   MakeTestFile(big, 134217728, false);
   const std::wstring c = Image(L"c.gif");
 
-  std::vector<std::pair<std::wstring, std::wstring>> rows;
-  DialogAnswer dialog(kDialogCaption, L"", IDOK, 10000,
-                      [&rows](HWND aDialog) { rows = ListRows(aDialog); });
+  // The rows of the refused-files list: path and reason.
+  std::vector<std::vector<std::wstring>> rows;
+  DialogAnswer dialog(kDialogCaption, L"", IDOK, 10000, [&rows](HWND aDialog) {
+    rows = ReadListRows(GetDlgItem(aDialog, 207), 2);
+  });
   CFileUploadStrategy& strategy = mUploader->MakeFileStrategy();
   ASSERT_EQ(0u, mUploader->Start(TextList({a, notes, big, c}).Get(), Empty().Get(), VARIANT_TRUE,
                                  Empty().Get()));
   EXPECT_TRUE(dialog.Wait());
-  const std::vector<std::pair<std::wstring, std::wstring>> expectedRows = {
+  const std::vector<std::vector<std::wstring>> expectedRows = {
       {notes, L"Unsupported file type"}, {big, L"File is too big"}};
   EXPECT_EQ(expectedRows, rows);
   EXPECT_EQ((std::vector<std::string>{Narrow(a), Narrow(c)}), strategy.items());

@@ -1,23 +1,15 @@
 #include "tests/support/DialogDriver.h"
 
 #include <utility>
-#include <vector>
+
+#include "tests/support/WindowReaders.h"
 
 namespace dialog_driver {
 namespace {
 
-std::wstring WindowText(HWND aWindow) {
-  const int length = GetWindowTextLengthW(aWindow);
-  std::vector<wchar_t> text(length + 1, L'\0');
-  const int copied = GetWindowTextW(aWindow, text.data(), length + 1);
-  return std::wstring(text.data(), copied > 0 ? copied : 0);
-}
+bool IsDialog(HWND aWindow) { return ClassNameW(aWindow) == L"#32770"; }
 
-bool IsDialog(HWND aWindow) {
-  wchar_t name[16] = {};
-  GetClassNameW(aWindow, name, 16);
-  return lstrcmpW(name, L"#32770") == 0;
-}
+bool IsStatic(HWND aWindow) { return lstrcmpiW(ClassNameW(aWindow).c_str(), L"Static") == 0; }
 
 struct Search {
   const std::wstring& caption;
@@ -27,9 +19,7 @@ struct Search {
 
 BOOL CALLBACK FindStatic(HWND aChild, LPARAM aSearch) {
   auto search = reinterpret_cast<Search*>(aSearch);
-  wchar_t name[16] = {};
-  GetClassNameW(aChild, name, 16);
-  if (lstrcmpiW(name, L"Static") == 0 && WindowText(aChild) == search->text) {
+  if (IsStatic(aChild) && WindowTextW(aChild) == search->text) {
     search->found = aChild;
     return FALSE;
   }
@@ -41,7 +31,7 @@ BOOL CALLBACK FindTopLevel(HWND aWindow, LPARAM aSearch) {
   DWORD process = 0;
   GetWindowThreadProcessId(aWindow, &process);
   if (process != GetCurrentProcessId() || !IsWindowVisible(aWindow) || !IsDialog(aWindow) ||
-      WindowText(aWindow) != search->caption)
+      WindowTextW(aWindow) != search->caption)
     return TRUE;
   if (!search->text.empty()) {
     Search inner{search->caption, search->text, nullptr};
@@ -78,17 +68,15 @@ bool PressButton(HWND aDialog, int aId) {
 
 std::wstring GetDialogItemText(HWND aDialog, int aId) {
   HWND item = GetDlgItem(aDialog, aId);
-  return item ? WindowText(item) : std::wstring();
+  return item ? WindowTextW(item) : std::wstring();
 }
 
 namespace {
 
 BOOL CALLBACK CollectStaticText(HWND aChild, LPARAM aText) {
   auto text = reinterpret_cast<std::wstring*>(aText);
-  wchar_t name[16] = {};
-  GetClassNameW(aChild, name, 16);
-  const std::wstring part = WindowText(aChild);
-  if (lstrcmpiW(name, L"Static") == 0 && !part.empty())
+  const std::wstring part = WindowTextW(aChild);
+  if (IsStatic(aChild) && !part.empty())
     *text += (text->empty() ? L"" : L"\n") + part;
   return TRUE;
 }

@@ -7,8 +7,6 @@
 #include "host/runtime/ObserverService.h"
 #include "platform/Services.h"
 #include "platform/nsIObserverService.h"
-#include "platform/nsIPrefBranch.h"
-#include "platform/nsIPrefService.h"
 #include "win/ScopedHandle.h"
 #include "win/ScopedRegKey.h"
 
@@ -34,14 +32,6 @@ const unsigned char kPng[] = {
 
 const wchar_t kHistoryKey[] = L"Software\\GeckoTavloraToolbar\\History";
 const char kQuitTopic[] = "quit-application-granted";
-
-ComPtr<nsIPrefBranch> ToolbarBranch() {
-  ComPtr<nsIPrefService> prefs;
-  ComPtr<nsIPrefBranch> branch;
-  if (NS_SUCCEEDED(GetServiceByContractID("@mozilla.org/preferences-service;1", prefs)))
-    prefs->GetBranch("extensions.tavloratoolbar.", branch.Receive());
-  return branch;
-}
 
 // The part of aLine's space-separated parts that starts with aPrefix, less
 // the prefix; nothing when there is none.
@@ -120,14 +110,6 @@ std::string EndToEndTest::LogFileName(const std::string& aLine) {
   // "file:fileupload=NAME;TYPE;SIZE"
   std::optional<std::string> file = LogPart(aLine, "file:fileupload=");
   return file ? file->substr(0, file->find(';')) : std::string();
-}
-
-void EndToEndTest::SetIntPref(const char* aName, PRInt32 aValue) {
-  if (ComPtr<nsIPrefBranch> branch = ToolbarBranch()) branch->SetIntPref(aName, aValue);
-}
-
-void EndToEndTest::SetCharPref(const char* aName, const char* aValue) {
-  if (ComPtr<nsIPrefBranch> branch = ToolbarBranch()) branch->SetCharPref(aName, aValue);
 }
 
 void EndToEndTest::AnnounceUserPrefs() {

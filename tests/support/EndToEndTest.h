@@ -2,7 +2,8 @@
 // stand-in service as the proxy of every request, the scripts stand-in
 // answering the module's windows, and real image files in a folder of the
 // test's own. Beside it, the small pieces those tests share: the toolbar's
-// history in the registry, text helpers.
+// history in the registry, text helpers; with it, the toolbar's preferences
+// and the VARIANTs of the uploader's calls.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +22,7 @@
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestVariants.h"
+#include "tests/support/ToolbarPrefs.h"
 
 // The progress window's caption (its registered sign is code page 1252's 0xAE).
 extern const wchar_t kProgressCaption[];
@@ -54,9 +56,6 @@ class EndToEndTest : public ::testing::Test {
   // The sent file name of a log line (its "file:fileupload=" part).
   static std::string LogFileName(const std::string& aLine);
 
-  // Sets a preference of "extensions.tavloratoolbar.".
-  static void SetIntPref(const char* aName, PRInt32 aValue);
-  static void SetCharPref(const char* aName, const char* aValue);
   // Tells the toolbar service that the user preferences are being read.
   static void AnnounceUserPrefs();
 

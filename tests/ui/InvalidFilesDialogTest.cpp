@@ -12,7 +12,9 @@
 #include "formats/DiskFile.h"
 #include "resources/ui_ids.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/DialogLayout.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/WindowReaders.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/InvalidFilesDialog.h"
 
@@ -129,36 +131,18 @@ TEST_F(InvalidFilesDialogTest, OwnedByTheActiveWindowAndLaidOutAsItsTemplate) {
   ASSERT_NE(main, nullptr);
   SetActiveWindow(main);
 
-  struct Control {
-    int id;
-    const wchar_t* className;
-    const wchar_t* text;
-    DialogUnitsRect units;
-  };
-  const Control controls[] = {
-      {IDC_INVALID_FILES_LIST, L"SysListView32", L"", {7, 19, 292, 158}},
+  const std::vector<TemplateControl> controls = {
+      {IDC_INVALID_FILES_LIST, L"SysListView32", nullptr, {7, 19, 292, 158}},
       {IDOK, L"Button", L"Continue", {196, 180, 50, 14}},
       {IDCANCEL, L"Button", L"Cancel", {249, 180, 50, 14}},
   };
-  struct Placed {
-    std::wstring className, text;
-    RECT actual, expected;
-    LONG style;
-  };
-  std::vector<Placed> placed;
+  DialogLayout layout;
   Seen seen;
-  RECT client = {}, size = {};
   std::wstring caption;
   DialogAnswer answer(kDialogCaption, kHeading, IDCANCEL, 5000, [&](HWND aDialog) {
     Look(aDialog, seen);
     caption = WindowTextW(aDialog);
-    for (const Control& control : controls) {
-      HWND item = GetDlgItem(aDialog, control.id);
-      placed.push_back({ClassNameW(item), WindowTextW(item), ControlRect(item),
-                        DialogUnitsToPixels(aDialog, control.units), GetWindowLongW(item, GWL_STYLE)});
-    }
-    GetClientRect(aDialog, &client);
-    size = DialogUnitsToPixels(aDialog, {0, 0, 306, 201});
+    layout = ReadDialogLayout(aDialog, controls, {306, 201});
   });
   const std::vector<std::string> paths;
   CInvalidFilesDialog dialog(paths);
@@ -168,21 +152,8 @@ TEST_F(InvalidFilesDialogTest, OwnedByTheActiveWindowAndLaidOutAsItsTemplate) {
 
   EXPECT_EQ(seen.owner, main);
   EXPECT_EQ(caption, kDialogCaption);
-  ASSERT_EQ(placed.size(), 3u);
-  for (size_t i = 0; i < placed.size(); ++i) {
-    SCOPED_TRACE(controls[i].id);
-    EXPECT_EQ(placed[i].className, controls[i].className);
-    if (controls[i].id != IDC_INVALID_FILES_LIST) {
-      EXPECT_EQ(placed[i].text, controls[i].text);
-    }
-    EXPECT_EQ(placed[i].actual.left, placed[i].expected.left);
-    EXPECT_EQ(placed[i].actual.top, placed[i].expected.top);
-    EXPECT_EQ(placed[i].actual.right, placed[i].expected.right);
-    EXPECT_EQ(placed[i].actual.bottom, placed[i].expected.bottom);
-  }
-  EXPECT_EQ(placed[1].style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-  EXPECT_EQ(client.right, size.right);
-  EXPECT_EQ(client.bottom, size.bottom);
+  ASSERT_NO_FATAL_FAILURE(ExpectLayoutAsTemplate(layout, controls));
+  EXPECT_EQ(layout.controls[1].style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "base/ModuleResources.h"
 #include "host/runtime/MessageLoop.h"
 #include "resources/ui_ids.h"
+#include "tests/support/DialogLayout.h"
+#include "tests/support/WindowReaders.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ProgressDialog.h"
 
@@ -50,37 +52,13 @@ TEST_F(ProgressDialogTest, StartsEmptyWithItsTemplateAndIcon) {
   EXPECT_NE(icon, nullptr);
   EXPECT_EQ(icon, LoadIconA(ModuleInstance(), MAKEINTRESOURCEA(IDI_TAVLORA)));
 
-  struct Control {
-    int id;
-    const wchar_t* className;
-    const wchar_t* text;
-    DialogUnitsRect units;
-  };
-  const Control controls[] = {
-      {IDC_PROGRESS_STATUS, L"Static", L"", {7, 7, 240, 8}},
-      {IDC_PROGRESS_BAR, L"msctls_progress32", L"", {7, 20, 184, 14}},
+  const std::vector<TemplateControl> controls = {
+      {IDC_PROGRESS_STATUS, L"Static", nullptr, {7, 7, 240, 8}},
+      {IDC_PROGRESS_BAR, L"msctls_progress32", nullptr, {7, 20, 184, 14}},
       {IDCANCEL, L"Button", L"Cancel", {197, 20, 50, 14}},
   };
-  for (const Control& control : controls) {
-    SCOPED_TRACE(control.id);
-    HWND item = GetDlgItem(dialog, control.id);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(ClassNameW(item), control.className);
-    if (control.id == IDCANCEL) {
-      EXPECT_EQ(WindowTextW(item), control.text);
-    }
-    const RECT actual = ControlRect(item);
-    const RECT expected = DialogUnitsToPixels(dialog, control.units);
-    EXPECT_EQ(actual.left, expected.left);
-    EXPECT_EQ(actual.top, expected.top);
-    EXPECT_EQ(actual.right, expected.right);
-    EXPECT_EQ(actual.bottom, expected.bottom);
-  }
-  RECT client = {};
-  GetClientRect(dialog, &client);
-  const RECT size = DialogUnitsToPixels(dialog, {0, 0, 254, 41});
-  EXPECT_EQ(client.right, size.right);
-  EXPECT_EQ(client.bottom, size.bottom);
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectLayoutAsTemplate(ReadDialogLayout(dialog, controls, {254, 41}), controls));
 }
 
 TEST_F(ProgressDialogTest, BatchOfThreeMovesThroughItsRange) {

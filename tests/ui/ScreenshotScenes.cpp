@@ -1,13 +1,10 @@
 // Scenes for scripts/screenshots, not run by the test suite: the progress
 // window and the refused-files list held open until the script has taken
-// their pictures. The script sets TAVLORA_SHOT_DIR to a folder where each
-// scene writes "<name>.ready" with the window's rectangle ("x y width
-// height") and then waits for "<name>.done".
+// their pictures (tests/support/ScreenshotHold.h).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,43 +12,13 @@
 #include "formats/DiskFile.h"
 #include "host/runtime/MessageLoop.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/ScreenshotHold.h"
 #include "tests/support/TestHost.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/InvalidFilesDialog.h"
 #include "ui/ProgressDialog.h"
 
 namespace {
-
-std::wstring ShotDir() {
-  wchar_t dir[MAX_PATH] = {};
-  const DWORD length = GetEnvironmentVariableW(L"TAVLORA_SHOT_DIR", dir, MAX_PATH);
-  return length > 0 && length < MAX_PATH ? dir : L"";
-}
-
-bool Exists(const std::wstring& aPath) {
-  return GetFileAttributesW(aPath.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Announces the scene's window and returns when the picture is taken (or
-// after 30 s); aPump keeps the window's thread answering meanwhile.
-bool HoldForPicture(HWND aWindow, const std::wstring& aName, bool aPump) {
-  const std::wstring dir = ShotDir();
-  RECT rect = {};
-  GetWindowRect(aWindow, &rect);
-  const std::wstring ready = dir + L"\\" + aName + L".ready";
-  const std::wstring partial = ready + L".part";
-  if (FILE* file = _wfopen(partial.c_str(), L"w")) {
-    std::fprintf(file, "%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
-                 rect.bottom - rect.top);
-    std::fclose(file);
-  }
-  MoveFileW(partial.c_str(), ready.c_str());
-  const std::wstring done = dir + L"\\" + aName + L".done";
-  auto taken = [&] { return Exists(done); };
-  if (aPump) return MessageLoop::RunUntil(taken, 30000);
-  for (int i = 0; i < 1500 && !taken(); ++i) Sleep(20);
-  return taken();
-}
 
 void MakeFile(const std::wstring& aPath, LONGLONG aSize) {
   CDiskFile file;

@@ -14,22 +14,14 @@
 #include "platform/nsIPrefBranch.h"
 #include "platform/nsIPrefService.h"
 #include "tests/support/HostFetch.h"
-#include "tests/support/StandInService.h"
+#include "tests/support/StandInServiceSuite.h"
 #include "tests/support/TestHost.h"
 #include "uploader/AccountState.h"
 
 namespace {
 
-class AccountStateTest : public ::testing::Test {
+class AccountStateTest : public StandInServiceSuite {
  protected:
-  static void SetUpTestSuite() {
-    sService = new StandInService();
-    if (!sService->Start()) sStartError = sService->error();
-  }
-  static void TearDownTestSuite() {
-    delete sService;
-    sService = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(sStartError.empty()) << sStartError;
     ClearToolbarRegistry();
@@ -54,15 +46,10 @@ class AccountStateTest : public ::testing::Test {
     return value ? 1 : 0;
   }
 
-  static StandInService* sService;
-  static std::string sStartError;
   TestHost mHost;
   ComPtr<nsIServiceManager> mServiceManager;
   ComPtr<nsIPrefBranch> mToolbarPrefs;
 };
-
-StandInService* AccountStateTest::sService = nullptr;
-std::string AccountStateTest::sStartError;
 
 enum class SignIn { kNone, kServiceDomain, kOtherSite };
 

@@ -26,6 +26,7 @@
 #include "platform/nsMemory.h"
 #include "tests/net/RecordingListener.h"
 #include "tests/support/StandInService.h"
+#include "tests/support/StandInServiceSuite.h"
 #include "tests/support/TestHost.h"
 #include "uploader/HttpPoster.h"
 #include "win/ScopedHandle.h"
@@ -92,16 +93,8 @@ class RoutingListener final : public nsIStreamListener {
   std::vector<std::string> stops;
 };
 
-class HttpPosterTest : public ::testing::Test {
+class HttpPosterTest : public StandInServiceSuite {
  protected:
-  static void SetUpTestSuite() {
-    sService = new StandInService();
-    if (!sService->Start()) sStartError = sService->error();
-  }
-  static void TearDownTestSuite() {
-    delete sService;
-    sService = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(sStartError.empty()) << sStartError;
     ASSERT_EQ(NS_OK, mHost.Start(false));
@@ -118,13 +111,8 @@ class HttpPosterTest : public ::testing::Test {
     return lines.empty() ? std::string() : lines.back();
   }
 
-  static StandInService* sService;
-  static std::string sStartError;
   TestHost mHost;
 };
-
-StandInService* HttpPosterTest::sService = nullptr;
-std::string HttpPosterTest::sStartError;
 
 TEST(ContentTypeFromHeaderText, KeepsWhatStandsBetweenTheLabelAndTheLengthLine) {
   CMultipartForm form;

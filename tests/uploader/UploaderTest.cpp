@@ -5,7 +5,7 @@
 #include "idl/nsIUploadHistorySink.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIObserver.h"
-#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/ModuleComponents.h"
 #include "tests/support/TestHost.h"
 
 namespace {
