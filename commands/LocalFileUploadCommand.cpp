@@ -37,7 +37,7 @@ NS_IMETHODIMP TavloraCom::ChooseAndUploadFiles() {
     if (options.resizeEnabled)
       args.resize = win::ScopedVariant::FromText(AnsiToWide(options.size.text));
     args.isPublic = mPublicStatus;
-    args.last = BoolVariant(options.removeSizeBar);
+    args.removeSizeBar = BoolVariant(options.removeSizeBar);
     // The toolbar service as target: the uploader finds the history sink on
     // it and shows the results in a browser window. Once uploadFiles has
     // been called the command has done its part, whatever it answered; a

@@ -20,21 +20,21 @@ nsresult CallRun(nsIFileUploader* aUploader, CUploaderRun aRun, const CUploaderA
   switch (aRun) {
     case CUploaderRun::kUploadFiles:
       return aUploader->UploadFiles(aArgs.items.Get(), aArgs.resize.Get(), isPublic,
-                                    aArgs.tags.Get(), aArgs.last.Get());
+                                    aArgs.tags.Get(), aArgs.removeSizeBar.Get());
     case CUploaderRun::kTransloadUrls:
       return aUploader->TransloadUrls(aArgs.items.Get(), aArgs.resize.Get(), isPublic,
-                                      aArgs.tags.Get(), aArgs.last.Get());
+                                      aArgs.tags.Get(), aArgs.removeSizeBar.Get());
     case CUploaderRun::kCreateSlideshow:
       return aUploader->CreateSlideshow(aArgs.items.Get(), aArgs.resize.Get(), isPublic,
-                                        aArgs.tags.Get(), aArgs.last.Get(),
+                                        aArgs.tags.Get(), aArgs.effect.Get(),
                                         aArgs.background.Get());
     case CUploaderRun::kPostToBlog:
       return aUploader->PostToBlog(aArgs.items.Get(), aArgs.resize.Get(), isPublic,
-                                   aArgs.tags.Get(), aArgs.last.Get());
+                                   aArgs.tags.Get(), aArgs.removeSizeBar.Get());
     case CUploaderRun::kUploadTaggedFiles: {
       win::ScopedVariant publicFlag = BoolVariant(aArgs.isPublic);
       return aUploader->UploadTaggedFiles(aArgs.items.Get(), aArgs.tags.Get(), publicFlag.Get(),
-                                          aArgs.resize.Get(), aArgs.last.Get());
+                                          aArgs.resize.Get(), aArgs.removeSizeBar.Get());
     }
   }
   return NS_ERROR_ILLEGAL_VALUE;
@@ -76,7 +76,7 @@ CUploaderArguments ArgumentsFromSettings(const TavloraCom& aService) {
   CUploaderArguments args;
   args.resize = ResizeLabelVariant(aService.isResizeEnabled(), aService.resize());
   args.isPublic = aService.publicStatus();
-  args.last = BoolVariant(aService.sizeOnThumb());
+  args.removeSizeBar = BoolVariant(aService.sizeOnThumb());
   return args;
 }
 

@@ -40,9 +40,10 @@ struct CUploaderArguments {
   // Passed as VARIANT_BOOL (-1 / 0); a VT_BOOL VARIANT for tagged runs.
   bool isPublic = true;
   win::ScopedVariant tags;  // VT_BSTR, VT_ARRAY | VT_BSTR, or empty
-  // removeSizeBar (VT_BOOL or empty); for kCreateSlideshow the effect text.
-  win::ScopedVariant last;
-  // kCreateSlideshow only: the background text.
+  // Every run but kCreateSlideshow: VT_BOOL or empty.
+  win::ScopedVariant removeSizeBar;
+  // kCreateSlideshow only: the effect and background texts.
+  win::ScopedVariant effect;
   win::ScopedVariant background;
 };
 
@@ -59,9 +60,9 @@ win::ScopedVariant BoolVariant(bool aValue);
 // else entry 2); otherwise an empty VARIANT.
 win::ScopedVariant ResizeLabelVariant(bool aResizeEnabled, PRInt32 aResize);
 
-// resize, isPublic and last (removeSizeBar) from the toolbar service's cached
+// resize, isPublic and removeSizeBar from the toolbar service's cached
 // settings (resize switch and value, publicStatus, sizeOnThumb as VT_BOOL);
-// items and tags stay empty.
+// the others stay empty.
 CUploaderArguments ArgumentsFromSettings(const TavloraCom& aService);
 
 // What a command answers once it has called the run method.

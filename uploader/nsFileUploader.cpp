@@ -16,7 +16,8 @@ namespace {
 
 const char kQuitTopic[] = "quit-application-granted";
 
-bool Answers(nsISupports* aObject, const nsIID& aIID) {
+// Whether aObject answers aIID (QueryInterface gives a face).
+bool HasInterface(nsISupports* aObject, const nsIID& aIID) {
   if (!aObject) return false;
   ComPtr<nsISupports> face;
   return NS_SUCCEEDED(aObject->QueryInterface(aIID, face.ReceiveVoid())) && face;
@@ -105,14 +106,14 @@ NS_IMETHODIMP_(PRUint32) nsFileUploader::Release() {
 std::unique_ptr<CPostUploadTask> nsFileUploader::BuildPostTask() {
   if (!mTarget) return nullptr;  // the null task
   std::unique_ptr<CPostUploadTask> targetTask;
-  if (Answers(mTarget.Get(), nsIDOMHTMLElement::GetIID()))
+  if (HasInterface(mTarget.Get(), nsIDOMHTMLElement::GetIID()))
     targetTask = std::make_unique<CTextAreaTask>(mTarget.Get());
   else
     targetTask = std::make_unique<CBrowserWindowTask>(&mRun.poster());
   std::unique_ptr<CPostUploadTask> historyTask;
   if (mCallback)
     historyTask = std::make_unique<CHistoryTask>(mCallback.Get());
-  else if (Answers(mTarget.Get(), nsIUploadHistorySink::GetIID()))
+  else if (HasInterface(mTarget.Get(), nsIUploadHistorySink::GetIID()))
     historyTask = std::make_unique<CHistoryTask>(mTarget.Get());
   if (!historyTask) return targetTask;
   // The history hears of each result before the page changes.
