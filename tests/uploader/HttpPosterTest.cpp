@@ -194,11 +194,7 @@ TEST_F(HttpPosterTest, HeaderThatIsNoTextRaises) {
   EXPECT_EQ("", listener.Names());
 }
 
-// Off by default, like the network test's failure case: under CTest on a
-// fresh Wine prefix, a test that starts and stops a second service sometimes
-// never gets its exchange back from WinHTTP. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(HttpPosterTest, DISABLED_RefusedConnectionArrivesAsAFailureStatus) {
+TEST_F(HttpPosterTest, RefusedConnectionArrivesAsAFailureStatus) {
   StandInService stopped;
   ASSERT_TRUE(stopped.Start()) << stopped.error();
   const std::string url = stopped.DirectUrl("/");

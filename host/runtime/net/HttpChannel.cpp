@@ -174,6 +174,7 @@ nsresult HttpChannel::BuildRequest(HttpRequestParts& aSpec) {
   aSpec.method = Widen(mMethod);
   aSpec.pathAndQuery = Widen(mPath.substr(0, mPath.find('#')));
   aSpec.proxy = ProxyFromPreferences(mPrefs.Get());
+  aSpec.deadlineMs = ExchangeDeadlineFromPreferences(mPrefs.Get());
 
   std::string headers;
   bool typeGiven = false;
