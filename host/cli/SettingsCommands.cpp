@@ -2,14 +2,16 @@
 // scripts reach them, and the history as the registry holds it.
 #include "host/cli/SettingsCommands.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/cli/CliContext.h"
 #include "host/cli/HistoryReader.h"
 #include "host/cli/Report.h"
+#include "host/cli/UnixPath.h"
 #include "host/runtime/Host.h"
-#include "host/runtime/Utf8.h"
 #include "idl/nsIToolbarService.h"
 #include "platform/ComPtr.h"
 
@@ -99,9 +101,12 @@ int RunSetCommand(const std::vector<std::string>& aArguments) {
   }
   // The attribute keeps its value in the preferences file of the profile;
   // a value that only lives until the host quits was not set.
+  SetLastError(0);
   if (NS_FAILED(Host::prefs()->SavePrefFile(nullptr))) {
-    std::fprintf(stderr, "tavlora: %s was not set: the preferences file %s\\prefs.js cannot be written\n",
-                 setting->name, WideToUtf8(Cli().profileDir).c_str());
+    const DWORD error = GetLastError();
+    std::fprintf(stderr, "tavlora: %s was not set: the preferences file %s cannot be written%s\n",
+                 setting->name, UnixPathOf(Cli().profileDir + L"\\prefs.js").c_str(),
+                 error ? (" (" + SystemErrorText(error) + ")").c_str() : "");
     return 1;
   }
   // Show what the attribute holds now.
