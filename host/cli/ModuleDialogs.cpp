@@ -58,9 +58,19 @@ std::string ListText(HWND aList, int aItem, int aColumn) {
   return WideToUtf8(text);
 }
 
+bool IsProgressWindow(HWND aWindow) {
+  return IsDialog(aWindow) && TextOf(aWindow) == kModuleCaption &&
+         ChildOfClass(aWindow, PROGRESS_CLASSW);
+}
+
+BOOL CALLBACK CancelIfOther(HWND aWindow, LPARAM) {
+  if (IsDialog(aWindow) && IsWindowVisible(aWindow) && !IsProgressWindow(aWindow))
+    ModuleDialogs::Press(aWindow, IDCANCEL);
+  return TRUE;
+}
+
 BOOL CALLBACK FindProgress(HWND aWindow, LPARAM aFound) {
-  if (IsDialog(aWindow) && TextOf(aWindow) == kModuleCaption &&
-      ChildOfClass(aWindow, PROGRESS_CLASSW)) {
+  if (IsProgressWindow(aWindow)) {
     *reinterpret_cast<HWND*>(aFound) = aWindow;
     return FALSE;
   }
@@ -125,6 +135,10 @@ std::string ModuleDialogs::ProgressText(HWND aWindow) {
   // The status text is the dialog's first static control.
   HWND text = aWindow ? ChildOfClass(aWindow, L"Static") : nullptr;
   return text ? WideToUtf8(TextOf(text)) : std::string();
+}
+
+void ModuleDialogs::CancelOtherDialogs() {
+  EnumThreadWindows(GetCurrentThreadId(), CancelIfOther, 0);
 }
 
 void ModuleDialogs::Press(HWND aDialog, int aId) {

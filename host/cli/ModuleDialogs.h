@@ -37,6 +37,9 @@ class ModuleDialogs {
   static HWND ProgressWindow();
   // Its status text ("Uploading Image i of n", or the file name).
   static std::string ProgressText(HWND aWindow);
+  // Presses Cancel in every dialog shown on this thread but the progress
+  // window (such as the Open dialog of a run still to come).
+  static void CancelOtherDialogs();
   // Presses a button of a dialog as a click would.
   static void Press(HWND aDialog, int aId);
   static bool HasButton(HWND aDialog, int aId);

@@ -126,6 +126,8 @@ void RunMonitor::SampleProgress() {
 
 void RunMonitor::OnTick() {
   SampleProgress();
+  // Only a run can stall: the Open dialog before it waits for a person.
+  if (!IsRunning()) mLastProgress = GetTickCount();
   const unsigned limit = Cli().options.stallSeconds;
   if (mCancelReason.empty() && GetTickCount() - mLastProgress > limit * 1000u)
     Cancel("no progress for " + std::to_string(limit) + " s");
@@ -154,6 +156,8 @@ void RunMonitor::Cancel(const std::string& aReason) {
     ModuleDialogs::Press(box, GiveUpButton(box));
     return;
   }
+  // A dialog before the run (the Open dialog) is cancelled as well.
+  ModuleDialogs::CancelOtherDialogs();
   OnTick();
 }
 
