@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/Utf8.h"
 
@@ -135,6 +137,10 @@ std::string ModuleDialogs::ProgressText(HWND aWindow) {
   // The status text is the dialog's first static control.
   HWND text = aWindow ? ChildOfClass(aWindow, L"Static") : nullptr;
   return text ? WideToUtf8(TextOf(text)) : std::string();
+}
+
+bool ModuleDialogs::ItemOf(const std::string& aProgressText, int& aItem, int& aCount) {
+  return std::sscanf(aProgressText.c_str(), "Uploading Image %d of %d", &aItem, &aCount) == 2;
 }
 
 void ModuleDialogs::CancelOtherDialogs() {

@@ -37,6 +37,8 @@ class ModuleDialogs {
   static HWND ProgressWindow();
   // Its status text ("Uploading Image i of n", or the file name).
   static std::string ProgressText(HWND aWindow);
+  // i and n of a status text "Uploading Image i of n"; false for a file name.
+  static bool ItemOf(const std::string& aProgressText, int& aItem, int& aCount);
   // Presses Cancel in every dialog shown on this thread but the progress
   // window (such as the Open dialog of a run still to come).
   static void CancelOtherDialogs();

@@ -118,7 +118,7 @@ void RunMonitor::SampleProgress() {
   mLastText = text;
   mLastProgress = GetTickCount();
   int item = 0, count = 0;
-  if (std::sscanf(text.c_str(), "Uploading Image %d of %d", &item, &count) == 2)
+  if (ModuleDialogs::ItemOf(text, item, count))
     std::fprintf(stderr, "tavlora: item %d of %d\n", item, count);
   else
     std::fprintf(stderr, "tavlora: item 1 of 1 (%s)\n", text.c_str());

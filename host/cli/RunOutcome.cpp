@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/cli/ModuleDialogs.h"
+
 void RunOutcome::Add(std::string aTyped, std::string aPath) {
   Item item;
   item.typed = std::move(aTyped);
@@ -21,19 +23,18 @@ void RunOutcome::AddNotHandedOver(std::string aTyped, std::string aReason) {
 void RunOutcome::Refused(const std::string& aPath, const std::string& aReason) {
   bool known = false;
   for (Item& item : mItems) {
-    if (!item.handedOver || item.path != aPath || item.state != State::kPending) continue;
+    if (!item.handedOver || item.path != aPath) continue;
+    known = true;
+    if (item.state != State::kPending) continue;  // a row for a copy already told
     item.state = State::kRefused;
     item.reason = aReason;
-    known = true;
+    std::fprintf(stderr, "tavlora: refused %s: %s\n", item.typed.c_str(), aReason.c_str());
   }
-  if (!known && mLearnFromBoxes) {
-    Add(aPath, aPath);
-    mItems.back().state = State::kRefused;
-    mItems.back().reason = aReason;
-  }
-  for (const Item& item : mItems)
-    if (item.handedOver && item.path == aPath)
-      std::fprintf(stderr, "tavlora: refused %s: %s\n", item.typed.c_str(), aReason.c_str());
+  if (known || !mLearnFromBoxes) return;
+  Add(aPath, aPath);
+  mItems.back().state = State::kRefused;
+  mItems.back().reason = aReason;
+  std::fprintf(stderr, "tavlora: refused %s: %s\n", aPath.c_str(), aReason.c_str());
 }
 
 RunOutcome::Item* RunOutcome::Named(const std::string& aText) {
@@ -69,7 +70,7 @@ std::vector<RunOutcome::Item*> RunOutcome::RunItems() {
 int RunOutcome::IndexOf(const std::string& aProgressText) const {
   size_t count = RunItemCount();
   int item = 0, of = 0;
-  if (std::sscanf(aProgressText.c_str(), "Uploading Image %d of %d", &item, &of) == 2)
+  if (ModuleDialogs::ItemOf(aProgressText, item, of))
     return item >= 1 && static_cast<size_t>(of) == count && static_cast<size_t>(item) <= count
                ? item - 1
                : -1;

@@ -9,11 +9,11 @@ Listener gListener;
 
 void SetListener(Listener aListener) { gListener = std::move(aListener); }
 
-void Tell(const ExchangeRecord& aRecord) {
+void Tell(const std::string& aUrl, nsresult aStatus, DWORD aHttpStatus, const std::string* aBody) {
   if (!gListener) return;
   // The listener may replace itself while it runs.
   Listener listener = gListener;
-  listener(aRecord);
+  listener(ExchangeRecord{aUrl, aStatus, aHttpStatus, aBody ? *aBody : std::string()});
 }
 
 }  // namespace ExchangeLog

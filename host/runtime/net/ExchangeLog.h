@@ -23,7 +23,7 @@ using Listener = std::function<void(const ExchangeRecord&)>;
 
 // One listener at a time; an empty one stops the telling.
 void SetListener(Listener aListener);
-// Called by the channels.
-void Tell(const ExchangeRecord& aRecord);
+// Called by the channels; aBody may be null (no answer body).
+void Tell(const std::string& aUrl, nsresult aStatus, DWORD aHttpStatus, const std::string* aBody);
 
 }  // namespace ExchangeLog

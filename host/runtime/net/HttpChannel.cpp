@@ -228,7 +228,7 @@ NS_IMETHODIMP HttpChannel::Open(nsIInputStream** aResult) {
   HttpAnswer answer = exchange.Perform();
   mResponseStatus = answer.httpStatus;
   TakeCookies(answer);
-  ExchangeLog::Tell({mSpec, answer.status, answer.httpStatus, answer.body});
+  ExchangeLog::Tell(mSpec, answer.status, answer.httpStatus, &answer.body);
   if (NS_FAILED(answer.status)) {
     mStatus = answer.status;
     return mStatus;
@@ -289,7 +289,7 @@ void HttpChannel::Deliver(const std::string* aBody) {
   ComPtr<nsIStreamListener> listener = std::move(mListener);
   ComPtr<nsISupports> context = std::move(mContext);
   nsIRequest* request = static_cast<nsIHttpChannel*>(this);
-  ExchangeLog::Tell({mSpec, mStatus, mResponseStatus, aBody ? *aBody : std::string()});
+  ExchangeLog::Tell(mSpec, mStatus, mResponseStatus, aBody);
 
   mDelivering = true;
   nsresult rv = listener->OnStartRequest(request, context.Get());
