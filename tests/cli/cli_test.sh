@@ -128,6 +128,13 @@ import json, sys
 d = json.loads(sys.argv[1])
 assert len(d["links"]) == 12 and d["skipped"] == [] and d["history"] == 10, d' "$out"
 
+# A history that keeps nothing does not make uploads count as skipped.
+echo 'user_pref("extensions.tavloratoolbar.pasteMax", 0);' >>"$work/profile/host/prefs.js"
+out=$(tav --service "127.0.0.1:$good" upload examples/sample.png examples/landscape.jpg 2>/dev/null); code=$?
+check "with pasteMax 0 both files still upload with exit 0" test "$code" = 0
+check "... and give their links" test "$(grep -c '^<a href=' <<<"$out")" = 2
+sed -i '/pasteMax/d' "$work/profile/host/prefs.js"
+
 # --- a service that closes every connection ---------------------------------------
 start_service --fault /=drop
 start=$(now)
