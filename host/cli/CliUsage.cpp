@@ -19,7 +19,8 @@ struct CommandUsage {
 
 // Digits only, as an unsigned number no larger than aMax.
 bool ParseUnsigned(const std::string& aText, unsigned long long aMax, unsigned long long& aValue) {
-  if (aText.empty() || aText.size() > 20 || aText.find_first_not_of("0123456789") != std::string::npos)
+  if (aText.empty() || aText.size() > 20 ||
+      aText.find_first_not_of("0123456789") != std::string::npos)
     return false;
   errno = 0;
   aValue = std::strtoull(aText.c_str(), nullptr, 10);
@@ -61,13 +62,15 @@ std::string SetArguments(const std::vector<std::string>& aArguments) {
   long value = 0;
   if (!ParseCliSettingValue(*setting, aArguments[1], value))
     return ": " + std::string(setting->name) +
-           (setting->boolean ? " is true or false, not " : " is a whole number from -2147483648 to 2147483647, not ") +
+           (setting->boolean ? " is true or false, not "
+                             : " is a whole number from -2147483648 to 2147483647, not ") +
            aArguments[1];
   return std::string();
 }
 
 const CommandUsage kCommands[] = {
-    {"status", "", "the registered components, the start-up entry, the settings and the history size",
+    {"status", "",
+     "the registered components, the start-up entry, the settings and the history size",
      NoArguments},
     {"upload", "FILE...", "the files dropped on a text area; prints the pasted links", Files},
     {"drop", "FILE...", "the files dropped on the toolbar; prints the pages opened", Files},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/runtime/MessageLoop.h"
+#include "host/runtime/net/HttpChannel.h"
 #include "platform/ComPtr.h"
 #include "platform/Services.h"
 #include "platform/nsIChannel.h"
@@ -81,8 +82,12 @@ class NetTest : public ::testing::Test {
     return http;
   }
 
+  // A request that does not end in time is dropped while its listener, on
+  // the caller's stack, still lives.
   static bool WaitForStop(const RecordingListener& aListener, DWORD aTimeoutMs = 10000) {
-    return MessageLoop::RunUntil([&] { return aListener.Stopped(); }, aTimeoutMs);
+    if (MessageLoop::RunUntil([&] { return aListener.Stopped(); }, aTimeoutMs)) return true;
+    HttpChannel::AbandonAll();
+    return false;
   }
 
   std::vector<CookieSeen> Cookies() {

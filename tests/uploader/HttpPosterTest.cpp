@@ -16,6 +16,7 @@
 #include "formats/DiskFile.h"
 #include "formats/MultipartForm.h"
 #include "host/runtime/MessageLoop.h"
+#include "host/runtime/net/HttpChannel.h"
 #include "platform/ComPtr.h"
 #include "platform/Services.h"
 #include "platform/nsICookie.h"
@@ -90,8 +91,12 @@ class HttpPosterTest : public ::testing::Test {
   }
   void TearDown() override { mHost.Quit(); }
 
+  // Requests that have not ended in time are dropped while their listeners,
+  // on the caller's stack, still live.
   static bool WaitFor(const std::function<bool()>& aDone, DWORD aTimeoutMs = 10000) {
-    return MessageLoop::RunUntil(aDone, aTimeoutMs);
+    if (MessageLoop::RunUntil(aDone, aTimeoutMs)) return true;
+    HttpChannel::AbandonAll();
+    return false;
   }
   static std::string LastLogLine() {
     std::vector<std::string> lines = sService->LogLines();

@@ -90,7 +90,8 @@ std::wstring ProxyFromPreferences(PrefService* aPrefs) {
 DWORD ExchangeDeadlineFromPreferences(PrefService* aPrefs) {
   constexpr DWORD kDefaultSeconds = 90;
   constexpr PRInt32 kLongestSeconds = 24 * 60 * 60;
-  const PrefValue* seconds = aPrefs ? aPrefs->store().Find("network.http.exchange_timeout") : nullptr;
+  const PrefValue* seconds =
+      aPrefs ? aPrefs->store().Find("network.http.exchange_timeout") : nullptr;
   if (!seconds || seconds->type != nsIPrefBranch::PREF_INT || seconds->number < 1 ||
       seconds->number > kLongestSeconds)
     return kDefaultSeconds * 1000;
