@@ -147,7 +147,7 @@ std::string StrategyRunTest::sStartError;
 TEST_F(StrategyRunTest, EachFileIsPostedWithItsFieldsInOrder) {
   const std::wstring a = Image(L"a.png");
   const std::wstring b = Image(L"b.gif");
-  MakeTestFile(b, 300, false);
+  MakeTestFile(b, 300);
   CFileUploadStrategy& strategy = mOwner->MakeFileStrategy();
   ASSERT_EQ(0u, strategy.SetOption(L"remove_size_bar", Bool(true).Get()));
   ASSERT_EQ(0u, mOwner->Start(TextList({a, b}).Get(), Text(L"640x480 (for message boards)").Get(),
