@@ -21,6 +21,7 @@
 #include "platform/nsIInputStream.h"
 #include "platform/nsIStreamListener.h"
 #include "platform/nsIURI.h"
+#include "win/ScopedRegKey.h"
 
 namespace {
 
@@ -105,29 +106,13 @@ void PrintSettings(nsIToolbarService* aToolbar) {
   }
 }
 
-// An open registry key, closed when it goes.
-class OpenKey {
- public:
-  OpenKey(HKEY aParent, const wchar_t* aSubKey) {
-    if (RegOpenKeyExW(aParent, aSubKey, 0, KEY_QUERY_VALUE, &mKey) != ERROR_SUCCESS)
-      mKey = nullptr;
-  }
-  ~OpenKey() {
-    if (mKey) RegCloseKey(mKey);
-  }
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  HKEY Get() const { return mKey; }
-
- private:
-  HKEY mKey = nullptr;
-};
-
 // Entries 0, 1, ... of the upload history that have an image link, read
 // straight from the registry (without creating anything there).
 unsigned CountHistoryEntries() {
-  OpenKey key(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar\\History");
-  if (!key.Get()) return 0;
+  win::ScopedRegKey key;
+  if (key.Open(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar\\History", KEY_QUERY_VALUE) !=
+      ERROR_SUCCESS)
+    return 0;
   unsigned count = 0;
   for (;; ++count) {
     std::wstring name = L"history(" + std::to_wstring(count) + L").image_link";

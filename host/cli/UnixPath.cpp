@@ -11,7 +11,7 @@ std::string UnixPathOf(const std::wstring& aWindowsPath) {
   char* path = convert ? convert(aWindowsPath.c_str()) : nullptr;
   if (!path) return WideToUtf8(aWindowsPath);
   std::string unixPath(path);
-  HeapFree(GetProcessHeap(), 0, path);
+  HeapFree(GetProcessHeap(), 0, path);  // raw: Wine's own allocation, freed once right here
   return unixPath;
 }
 
@@ -21,7 +21,7 @@ std::string SystemErrorText(unsigned long aError) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, aError, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring message(text ? text : L"", length);
-  LocalFree(text);
+  LocalFree(text);  // raw: freed once, right after the copy
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
                               message.back() == L' ' || message.back() == L'.'))
     message.pop_back();

@@ -3,16 +3,10 @@
 #include <memory>
 #include <mutex>
 
-#include "host/runtime/net/WinHttpHandle.h"
+#include "win/ScopedHandle.h"
+#include "win/WinHttpHandle.h"
 
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE aHandle) const {
-    if (aHandle) CloseHandle(aHandle);
-  }
-};
-using OwnedEvent = std::unique_ptr<void, HandleCloser>;
 
 // WinHTTP's own limits; the exchange's deadline is the host's and comes first.
 constexpr int kResolveTimeoutMs = 10000;
@@ -83,8 +77,8 @@ HttpAnswer Failed(nsresult aStatus) {
 // buffers WinHTTP reads from or writes into, which must stay valid until it
 // lets the request go (even when the exchange has given up on it).
 struct HttpExchange::Steps {
-  OwnedEvent stepDone{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
-  OwnedEvent cancelled{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  win::ScopedHandle stepDone{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  win::ScopedHandle cancelled{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   std::mutex mutex;
   DWORD error = 0;  // guarded by mutex, as is bytes
   DWORD bytes = 0;
@@ -98,9 +92,9 @@ struct HttpExchange::Steps {
       error = aError;
       bytes = aBytes;
     }
-    SetEvent(stepDone.get());
+    SetEvent(stepDone.Get());
   }
-  bool IsCancelled() const { return WaitForSingleObject(cancelled.get(), 0) == WAIT_OBJECT_0; }
+  bool IsCancelled() const { return WaitForSingleObject(cancelled.Get(), 0) == WAIT_OBJECT_0; }
 };
 
 namespace {
@@ -143,7 +137,7 @@ nsresult Await(HttpExchange::Steps& aSteps, DWORD aStart, DWORD aDeadlineMs,
                DWORD* aBytes = nullptr) {
   const DWORD elapsed = GetTickCount() - aStart;
   const DWORD left = elapsed >= aDeadlineMs ? 0 : aDeadlineMs - elapsed;
-  HANDLE events[] = {aSteps.cancelled.get(), aSteps.stepDone.get()};
+  HANDLE events[] = {aSteps.cancelled.Get(), aSteps.stepDone.Get()};
   const DWORD wait = WaitForMultipleObjects(2, events, FALSE, left);
   if (wait == WAIT_OBJECT_0) return NS_BINDING_ABORTED;
   if (wait != WAIT_OBJECT_0 + 1) return NS_ERROR_NET_TIMEOUT;
@@ -160,7 +154,7 @@ HttpExchange::HttpExchange(HttpRequestParts aSpec)
 
 HttpExchange::~HttpExchange() = default;
 
-void HttpExchange::Cancel() { SetEvent(mSteps->cancelled.get()); }
+void HttpExchange::Cancel() { SetEvent(mSteps->cancelled.Get()); }
 
 HttpAnswer HttpExchange::Perform() {
   const DWORD start = GetTickCount();
@@ -172,7 +166,7 @@ HttpAnswer HttpExchange::Perform() {
   };
   if (steps.IsCancelled()) return Failed(NS_BINDING_ABORTED);
 
-  WinHttpHandle session(WinHttpOpen(
+  win::WinHttpHandle session(WinHttpOpen(
       L"TavloraHost/1.0",
       mSpec.proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
       mSpec.proxy.empty() ? WINHTTP_NO_PROXY_NAME : mSpec.proxy.c_str(), WINHTTP_NO_PROXY_BYPASS,
@@ -180,10 +174,10 @@ HttpAnswer HttpExchange::Perform() {
   if (!session) return fail(GetLastError());
   WinHttpSetTimeouts(session.Get(), kResolveTimeoutMs, kConnectTimeoutMs, kSendTimeoutMs,
                      kReceiveTimeoutMs);
-  WinHttpHandle connection(WinHttpConnect(session.Get(), mSpec.host.c_str(), mSpec.port, 0));
+  win::WinHttpHandle connection(WinHttpConnect(session.Get(), mSpec.host.c_str(), mSpec.port, 0));
   if (!connection) return fail(GetLastError());
   // Declared last: closed first, which cancels whatever step still runs.
-  WinHttpHandle request(WinHttpOpenRequest(
+  win::WinHttpHandle request(WinHttpOpenRequest(
       connection.Get(), mSpec.method.c_str(), mSpec.pathAndQuery.c_str(), nullptr,
       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, mSpec.secure ? WINHTTP_FLAG_SECURE : 0));
   if (!request) return fail(GetLastError());
