@@ -1,5 +1,7 @@
 #include "host/runtime/BuiltinComponents.h"
 
+#include <cstring>
+
 #include "host/runtime/ComponentManager.h"
 #include "host/runtime/DomParser.h"
 #include "host/runtime/LocalFile.h"
@@ -55,3 +57,9 @@ const BuiltinComponent kBuiltinComponents[] = {
     {"@mozilla.org/cookiemanager;1", CreateCookieManager, true},
     {nullptr, nullptr, false},
 };
+
+const BuiltinComponent* FindBuiltinComponent(const char* aContractID) {
+  for (const BuiltinComponent* row = kBuiltinComponents; row->contractID; ++row)
+    if (std::strcmp(row->contractID, aContractID) == 0) return row;
+  return nullptr;
+}
