@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "host/runtime/ComponentManager.h"
-#include "host/runtime/DomParser.h"
 #include "host/runtime/LocalFile.h"
 #include "host/runtime/StringInputStream.h"
 #include "host/runtime/Timer.h"
+#include "host/runtime/dom/DomParser.h"
 #include "host/runtime/net/CookieManager.h"
 #include "host/runtime/net/IoService.h"
 

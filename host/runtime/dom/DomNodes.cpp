@@ -1,4 +1,4 @@
-#include "host/runtime/DomNodes.h"
+#include "host/runtime/dom/DomNodes.h"
 
 #include <new>
 #include <string>

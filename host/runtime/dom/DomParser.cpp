@@ -1,4 +1,4 @@
-#include "host/runtime/DomParser.h"
+#include "host/runtime/dom/DomParser.h"
 
 #include <windows.h>
 #include <msxml2.h>
@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "host/runtime/DomNodes.h"
+#include "host/runtime/dom/DomNodes.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIInputStream.h"
 #include "win/ScopedBstr.h"
