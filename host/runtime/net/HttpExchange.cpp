@@ -149,8 +149,8 @@ nsresult Await(HttpExchange::Steps& aSteps, DWORD aStart, DWORD aDeadlineMs,
 
 }  // namespace
 
-HttpExchange::HttpExchange(HttpRequestParts aSpec)
-    : mSpec(std::move(aSpec)), mSteps(std::make_shared<Steps>()) {}
+HttpExchange::HttpExchange(HttpRequestParts aRequest)
+    : mRequest(std::move(aRequest)), mSteps(std::make_shared<Steps>()) {}
 
 HttpExchange::~HttpExchange() = default;
 
@@ -168,18 +168,19 @@ HttpAnswer HttpExchange::Perform() {
 
   win::WinHttpHandle session(WinHttpOpen(
       L"TavloraHost/1.0",
-      mSpec.proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-      mSpec.proxy.empty() ? WINHTTP_NO_PROXY_NAME : mSpec.proxy.c_str(), WINHTTP_NO_PROXY_BYPASS,
-      WINHTTP_FLAG_ASYNC));
+      mRequest.proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+      mRequest.proxy.empty() ? WINHTTP_NO_PROXY_NAME : mRequest.proxy.c_str(),
+      WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
   if (!session) return fail(GetLastError());
   WinHttpSetTimeouts(session.Get(), kResolveTimeoutMs, kConnectTimeoutMs, kSendTimeoutMs,
                      kReceiveTimeoutMs);
-  win::WinHttpHandle connection(WinHttpConnect(session.Get(), mSpec.host.c_str(), mSpec.port, 0));
+  win::WinHttpHandle connection(
+      WinHttpConnect(session.Get(), mRequest.host.c_str(), mRequest.port, 0));
   if (!connection) return fail(GetLastError());
   // Declared last: closed first, which cancels whatever step still runs.
   win::WinHttpHandle request(WinHttpOpenRequest(
-      connection.Get(), mSpec.method.c_str(), mSpec.pathAndQuery.c_str(), nullptr,
-      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, mSpec.secure ? WINHTTP_FLAG_SECURE : 0));
+      connection.Get(), mRequest.method.c_str(), mRequest.pathAndQuery.c_str(), nullptr,
+      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, mRequest.secure ? WINHTTP_FLAG_SECURE : 0));
   if (!request) return fail(GetLastError());
 
   // Cookies are the host's cookie jar's business, not WinHTTP's. Each
@@ -198,8 +199,8 @@ HttpAnswer HttpExchange::Perform() {
     return fail(GetLastError());
   holder.release();  // the request's HANDLE_CLOSING deletes it
 
-  steps.headers = mSpec.headers;
-  steps.body = std::move(mSpec.body);
+  steps.headers = mRequest.headers;
+  steps.body = std::move(mRequest.body);
   const DWORD bodyLength = static_cast<DWORD>(steps.body.size());
   if (!WinHttpSendRequest(request.Get(),
                           steps.headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS
@@ -208,10 +209,10 @@ HttpAnswer HttpExchange::Perform() {
                           bodyLength ? &steps.body[0] : nullptr, bodyLength, bodyLength,
                           context))
     return fail(GetLastError());
-  nsresult rv = Await(steps, start, mSpec.deadlineMs);
+  nsresult rv = Await(steps, start, mRequest.deadlineMs);
   if (NS_FAILED(rv)) return Failed(rv);
   if (!WinHttpReceiveResponse(request.Get(), nullptr)) return fail(GetLastError());
-  rv = Await(steps, start, mSpec.deadlineMs);
+  rv = Await(steps, start, mRequest.deadlineMs);
   if (NS_FAILED(rv)) return Failed(rv);
 
   HttpAnswer answer;
@@ -225,7 +226,7 @@ HttpAnswer HttpExchange::Perform() {
     if (!WinHttpReadData(request.Get(), steps.readBuffer.data(), kReadChunk, nullptr))
       return fail(GetLastError());
     DWORD read = 0;
-    rv = Await(steps, start, mSpec.deadlineMs, &read);
+    rv = Await(steps, start, mRequest.deadlineMs, &read);
     if (NS_FAILED(rv)) return Failed(rv);
     if (read == 0) break;
     answer.body.append(steps.readBuffer.data(), read);

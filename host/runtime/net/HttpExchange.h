@@ -41,7 +41,7 @@ struct HttpAnswer {
 
 class HttpExchange {
  public:
-  explicit HttpExchange(HttpRequestParts aSpec);
+  explicit HttpExchange(HttpRequestParts aRequest);
   ~HttpExchange();
   HttpExchange(const HttpExchange&) = delete;
   HttpExchange& operator=(const HttpExchange&) = delete;
@@ -57,6 +57,6 @@ class HttpExchange {
   struct Steps;
 
  private:
-  HttpRequestParts mSpec;
+  HttpRequestParts mRequest;
   std::shared_ptr<Steps> mSteps;
 };
