@@ -4,21 +4,10 @@
 
 #include <string>
 
-#include "host/cli/Commands.h"
+#include "host/runtime/Utf8.h"
+#include "win/ScopedRegKey.h"
 
 namespace {
-
-class ScopedKey {
- public:
-  ~ScopedKey() {
-    if (mKey) RegCloseKey(mKey);
-  }
-  HKEY* Receive() { return &mKey; }
-  HKEY Get() const { return mKey; }
-
- private:
-  HKEY mKey = nullptr;
-};
 
 std::optional<std::string> ReadValue(HKEY aKey, const std::wstring& aName) {
   DWORD type = 0, bytes = 0;
@@ -38,9 +27,9 @@ std::optional<std::string> ReadValue(HKEY aKey, const std::wstring& aName) {
 
 std::vector<HistoryRow> ReadHistoryFromRegistry() {
   std::vector<HistoryRow> rows;
-  ScopedKey key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar\\History", 0, KEY_READ,
-                    key.Receive()) != ERROR_SUCCESS)
+  win::ScopedRegKey key;
+  if (key.Open(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar\\History", KEY_READ) !=
+      ERROR_SUCCESS)
     return rows;
   for (unsigned n = 0;; ++n) {
     std::wstring prefix = L"history(" + std::to_wstring(n) + L").";

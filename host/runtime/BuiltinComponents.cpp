@@ -1,10 +1,12 @@
 #include "host/runtime/BuiltinComponents.h"
 
+#include <cstring>
+
 #include "host/runtime/ComponentManager.h"
-#include "host/runtime/DomParser.h"
 #include "host/runtime/LocalFile.h"
 #include "host/runtime/StringInputStream.h"
 #include "host/runtime/Timer.h"
+#include "host/runtime/dom/DomParser.h"
 #include "host/runtime/net/CookieManager.h"
 #include "host/runtime/net/IoService.h"
 
@@ -55,3 +57,9 @@ const BuiltinComponent kBuiltinComponents[] = {
     {"@mozilla.org/cookiemanager;1", CreateCookieManager, true},
     {nullptr, nullptr, false},
 };
+
+const BuiltinComponent* FindBuiltinComponent(const char* aContractID) {
+  for (const BuiltinComponent* row = kBuiltinComponents; row->contractID; ++row)
+    if (std::strcmp(row->contractID, aContractID) == 0) return row;
+  return nullptr;
+}

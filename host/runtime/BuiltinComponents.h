@@ -15,3 +15,6 @@ struct BuiltinComponent {
 
 // Ends with an entry whose contractID is null.
 extern const BuiltinComponent kBuiltinComponents[];
+
+// The row of aContractID; null when it is no built-in component.
+const BuiltinComponent* FindBuiltinComponent(const char* aContractID);

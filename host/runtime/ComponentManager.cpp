@@ -1,14 +1,12 @@
 #include "host/runtime/ComponentManager.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cwctype>
-#include <sstream>
 
 #include "host/runtime/BuiltinComponents.h"
+#include "host/runtime/ComponentKey.h"
 #include "host/runtime/Enumerators.h"
 #include "host/runtime/LocalFile.h"
-#include "host/runtime/TextFile.h"
 #include "host/runtime/Utf8.h"
 #include "platform/nsIFactory.h"
 #include "platform/nsIFile.h"
@@ -30,18 +28,6 @@ std::wstring PathOf(nsIFile* aFile) {
   return path.Str();
 }
 
-std::string CidKey(const nsCID& aClass) {
-  char text[39];
-  aClass.ToProvidedString(text);
-  return text;
-}
-
-const BuiltinComponent* FindBuiltin(const char* aContractID) {
-  for (const BuiltinComponent* row = kBuiltinComponents; row->contractID; ++row)
-    if (std::strcmp(row->contractID, aContractID) == 0) return row;
-  return nullptr;
-}
-
 }  // namespace
 
 ComponentManager::ComponentManager(const std::wstring& aProfileDir)
@@ -57,46 +43,6 @@ ComponentManager::ComponentManager(const std::wstring& aProfileDir)
   if (!dir.empty()) mPrefService->store().ReadFile(std::wstring());
   mDocumentLoader = ComPtr<DocumentLoader>(new DocumentLoader());
   LoadRegistry();
-}
-
-// ---- the persistent registry ---------------------------------------------
-// compreg.dat: "module<TAB>path" and "component<TAB>cid<TAB>name<TAB>contract<TAB>path".
-
-void ComponentManager::LoadRegistry() {
-  if (mProfileDir.empty()) return;
-  std::string text;
-  if (!TextFile::Read(mProfileDir + L"\\compreg.dat", text)) return;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> fields;
-    std::istringstream parts(line);
-    std::string field;
-    while (std::getline(parts, field, '\t')) fields.push_back(field);
-    if (fields.size() == 2 && fields[0] == "module") {
-      mModules.push_back(Utf8ToWide(fields[1]));
-    } else if (fields.size() == 5 && fields[0] == "component") {
-      Registration registration;
-      if (!registration.component.cid.Parse(fields[1].c_str())) continue;
-      registration.component.name = fields[2];
-      registration.component.contractID = fields[3];
-      registration.component.location = Utf8ToWide(fields[4]);
-      mRegistrations.push_back(std::move(registration));
-    }
-  }
-}
-
-void ComponentManager::SaveRegistry() const {
-  if (mProfileDir.empty()) return;
-  std::string text;
-  for (const std::wstring& module : mModules) text += "module\t" + WideToUtf8(module) + "\n";
-  for (const Registration& registration : mRegistrations) {
-    const Component& c = registration.component;
-    if (c.location.empty()) continue;  // factory objects live only in this process
-    text += "component\t" + CidKey(c.cid) + "\t" + c.name + "\t" + c.contractID + "\t" +
-            WideToUtf8(c.location) + "\n";
-  }
-  TextFile::Write(mProfileDir + L"\\compreg.dat", text);
 }
 
 bool ComponentManager::IsModuleRegistered(const std::wstring& aPath) const {
@@ -257,7 +203,7 @@ NS_IMETHODIMP ComponentManager::IsCIDRegistered(const nsCID& aClass, PRBool* aRe
 NS_IMETHODIMP ComponentManager::IsContractIDRegistered(const char* aContractID,
                                                        PRBool* aResult) {
   if (!aContractID || !aResult) return NS_ERROR_NULL_POINTER;
-  *aResult = FindBuiltin(aContractID) || FindByContract(aContractID);
+  *aResult = FindBuiltinComponent(aContractID) || FindByContract(aContractID);
   return NS_OK;
 }
 
@@ -343,7 +289,7 @@ NS_IMETHODIMP ComponentManager::CreateInstanceByContractID(const char* aContract
   if (!aContractID || !aResult) return NS_ERROR_NULL_POINTER;
   *aResult = nullptr;
   if (mShutDown) return NS_ERROR_NOT_INITIALIZED;
-  if (const BuiltinComponent* builtin = FindBuiltin(aContractID)) {
+  if (const BuiltinComponent* builtin = FindBuiltinComponent(aContractID)) {
     if (aOuter) return NS_ERROR_NO_AGGREGATION;
     if (builtin->service) return GetServiceByContractID(aContractID, aIID, aResult);
     ComPtr<nsISupports> object;
@@ -356,84 +302,3 @@ NS_IMETHODIMP ComponentManager::CreateInstanceByContractID(const char* aContract
   return CreateInstance(registration->component.cid, aOuter, aIID, aResult);
 }
 
-// ---- services ------------------------------------------------------------------
-
-NS_IMETHODIMP ComponentManager::GetService(const nsCID& aClass, const nsIID& aIID,
-                                           void** aResult) {
-  if (!aResult) return NS_ERROR_NULL_POINTER;
-  *aResult = nullptr;
-  Registration* registration = FindByCID(aClass);
-  if (!registration) return NS_ERROR_FACTORY_NOT_REGISTERED;
-  if (!registration->component.contractID.empty())
-    return GetServiceByContractID(registration->component.contractID.c_str(), aIID, aResult);
-  std::string key = CidKey(aClass);
-  for (auto& service : mServices)
-    if (service.first == key) return service.second->QueryInterface(aIID, aResult);
-  if (mShutDown) return NS_ERROR_NOT_INITIALIZED;
-  ComPtr<nsISupports> instance;
-  nsresult rv = CreateInstance(aClass, nullptr, nsISupports::GetIID(), instance.ReceiveVoid());
-  if (NS_FAILED(rv)) return rv;
-  mServices.emplace_back(key, instance);
-  return instance->QueryInterface(aIID, aResult);
-}
-
-NS_IMETHODIMP ComponentManager::GetServiceByContractID(const char* aContractID,
-                                                       const nsIID& aIID, void** aResult) {
-  if (!aContractID || !aResult) return NS_ERROR_NULL_POINTER;
-  *aResult = nullptr;
-  for (auto& service : mServices)
-    if (service.first == aContractID) return service.second->QueryInterface(aIID, aResult);
-  if (mShutDown) return NS_ERROR_NOT_INITIALIZED;
-  ComPtr<nsISupports> instance;
-  nsresult rv;
-  if (const BuiltinComponent* builtin = FindBuiltin(aContractID)) {
-    rv = builtin->create(*this, instance.Receive());
-  } else {
-    Registration* registration = FindByContract(aContractID);
-    if (!registration) return NS_ERROR_FACTORY_NOT_REGISTERED;
-    rv = CreateInstance(registration->component.cid, nullptr, nsISupports::GetIID(),
-                        instance.ReceiveVoid());
-  }
-  if (NS_FAILED(rv)) return rv;
-  if (!instance) return NS_ERROR_FAILURE;
-  // A constructor may have asked for the same service meanwhile.
-  for (auto& service : mServices)
-    if (service.first == aContractID) return service.second->QueryInterface(aIID, aResult);
-  mServices.emplace_back(aContractID, instance);
-  return instance->QueryInterface(aIID, aResult);
-}
-
-NS_IMETHODIMP ComponentManager::IsServiceInstantiated(const nsCID& aClass, const nsIID&,
-                                                      PRBool* aResult) {
-  if (!aResult) return NS_ERROR_NULL_POINTER;
-  Registration* registration = FindByCID(aClass);
-  std::string key = registration && !registration->component.contractID.empty()
-                        ? registration->component.contractID
-                        : CidKey(aClass);
-  *aResult = std::any_of(mServices.begin(), mServices.end(),
-                         [&](const auto& s) { return s.first == key; });
-  return NS_OK;
-}
-
-NS_IMETHODIMP ComponentManager::IsServiceInstantiatedByContractID(const char* aContractID,
-                                                                  const nsIID&,
-                                                                  PRBool* aResult) {
-  if (!aContractID || !aResult) return NS_ERROR_NULL_POINTER;
-  *aResult = std::any_of(mServices.begin(), mServices.end(),
-                         [&](const auto& s) { return s.first == aContractID; });
-  return NS_OK;
-}
-
-void ComponentManager::Shutdown() {
-  mShutDown = true;
-  // Observers and listeners first: they may hold services.
-  mObserverService->Clear();
-  mDocumentLoader->Clear();
-  while (!mServices.empty()) {
-    ComPtr<nsISupports> service = std::move(mServices.back().second);
-    mServices.pop_back();
-    service.Reset();  // may release other services from its destructor
-  }
-  mObserverService->Clear();
-  for (auto& loaded : mLoaded) loaded.second.module.Reset();
-}

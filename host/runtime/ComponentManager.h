@@ -2,6 +2,8 @@
 // It knows the host's built-in components and the factories that modules
 // registered, which it keeps in the profile's component registry file so
 // that later starts find them without registering the modules again.
+// ComponentManager.cpp: components, factories and modules;
+// ComponentRegistry.cpp: that file; ServiceManager.cpp: the services.
 #pragma once
 
 #include <windows.h>

@@ -1,43 +1,20 @@
+// The router: every request is normalised, checked against its host rule
+// and its faults, and logged around its handler; the route table names the
+// handlers, which live by family in the *_handlers.cpp files.
 #include "routes.h"
 
 #include <cctype>
 #include <chrono>
-#include <functional>
-#include <optional>
 #include <thread>
 
-#include "answers.h"
 #include "connection.h"
-#include "multipart_parser.h"
-#include "urls.h"
+#include "router.h"
 
 namespace tavlora {
-namespace {
-
-using httplib::Request;
-using httplib::Response;
-
-// What the service learns about a request before its handler runs. Each
-// request is handled from start to end on one worker thread, so the
-// normalisation step, the handler and the log step share it per thread.
-struct RequestContext {
-  bool active = false;
-  std::string url;   // absolute URL with the host the request was meant for
-  std::string host;  // without port, lower case
-  HostKind kind = HostKind::kLocal;
-  std::string path;  // the path, without any "http://host" prefix
-  // The multipart Content-Type, moved out of the headers so that the
-  // server hands the body over unparsed; the service parses it itself.
-  std::optional<std::string> form_type;
-  std::string refusal;  // set when the request must not be served
-  int refusal_status = 0;
-  std::optional<Fault> fault;
-  std::vector<LoggedPart> parts;
-  std::string user;  // from the session cookie
-  bool logged = false;
-};
 
 thread_local RequestContext t_ctx;
+
+namespace {
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   if (text.size() < prefix.size()) return false;
@@ -47,43 +24,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     }
   }
   return true;
-}
-
-struct Form {
-  std::vector<FormPart> parts;
-
-  const FormPart* Find(const std::string& name) const {
-    for (const auto& p : parts) {
-      if (p.name == name) return &p;
-    }
-    return nullptr;
-  }
-  std::string Value(const std::string& name) const {
-    const FormPart* p = Find(name);
-    return p ? p->data : std::string();
-  }
-  std::vector<std::string> Values(const std::string& name) const {
-    std::vector<std::string> values;
-    for (const auto& p : parts) {
-      if (p.name == name) values.push_back(p.data);
-    }
-    return values;
-  }
-};
-
-void SetText(Response& res, int status, const std::string& text) {
-  res.status = status;
-  res.set_content(text + "\n", "text/plain; charset=utf-8");
-}
-
-void SetHtml(Response& res, int status, const std::string& html) {
-  res.status = status;
-  res.set_content(html, "text/html; charset=utf-8");
-}
-
-void SetXml(Response& res, int status, const std::string& xml) {
-  res.status = status;
-  res.set_content(xml, "text/xml; charset=utf-8");
 }
 
 // The body's fields: the parts of a multipart body, or the urlencoded
@@ -136,43 +76,7 @@ LogEntry EntryFor(const Request& req, int status) {
   return e;
 }
 
-enum class HostRule { kAny, kSite, kRegistration, kBlog, kImageServer };
-
 }  // namespace
-
-class Router {
- public:
-  Router(httplib::Server& server, ServiceState& state) : server_(server), state_(state) {}
-  void Install();
-
- private:
-  using Fn = std::function<void(const Request&, Response&, const Form&)>;
-  httplib::Server::Handler Wrap(HostRule rule, bool faults_apply, Fn fn);
-  bool HostAllowed(HostRule rule) const;
-  const std::string& domain() const { return state_.settings.domain; }
-  // The cookie domain: none for direct access by address.
-  std::string CookieDomain() const { return t_ctx.kind == HostKind::kLocal ? std::string() : domain(); }
-  bool OnImageServer(const StoredImage& image) const;
-  ResolvedLinks Resolve(const std::vector<std::string>& short_links) const;
-  void SendUploadAnswer(Response& res, UploadAnswer answer, int status = 200) const;
-
-  void Normalise(Request& req);
-  void Upload(const Request& req, Response& res, const Form& form);
-  void StoreAndAnswer(Response& res, const std::string& bytes, UploadMeta meta, bool as_xml);
-  void Transload(const Request& req, Response& res, const Form& form);
-  void CreateSlideshow(Response& res, const Form& form);
-  void ImportSlideshow(Response& res, const Form& form);
-  void Pictures(Response& res, const Form& form);
-  void ImageList(const Request& req, Response& res, const Form& form);
-  void Blog(const Request& req, Response& res);
-  void Content(const Request& req, Response& res);
-  void ServeStored(const Request& req, Response& res, bool thumb);
-  void SetFault(const Request& req, Response& res, const Form& form);
-  void Reset(Response& res, const Form& form);
-
-  httplib::Server& server_;
-  ServiceState& state_;
-};
 
 bool Router::HostAllowed(HostRule rule) const {
   const HostKind kind = t_ctx.kind;
@@ -186,11 +90,6 @@ bool Router::HostAllowed(HostRule rule) const {
     case HostRule::kAny: return true;
   }
   return false;
-}
-
-bool Router::OnImageServer(const StoredImage& image) const {
-  if (t_ctx.kind == HostKind::kLocal || state_.settings.any_host) return true;
-  return t_ctx.kind == HostKind::kImageServer && FirstLabel(t_ctx.host) == "img" + std::to_string(image.server);
 }
 
 httplib::Server::Handler Router::Wrap(HostRule rule, bool faults_apply, Fn fn) {
@@ -238,18 +137,6 @@ httplib::Server::Handler Router::Wrap(HostRule rule, bool faults_apply, Fn fn) {
   };
 }
 
-void Router::SendUploadAnswer(Response& res, UploadAnswer answer, int status) const {
-  if (t_ctx.fault && t_ctx.fault->kind == FaultKind::kNoImage) answer.image_link.reset();
-  if (t_ctx.fault && t_ctx.fault->kind == FaultKind::kThumbCaps) answer.thumb_exists = "Yes";
-  SetXml(res, status, UploadAnswerXml(answer));
-}
-
-ResolvedLinks Router::Resolve(const std::vector<std::string>& short_links) const {
-  ResolvedLinks links;
-  for (const auto& link : short_links) links.emplace_back(link, state_.store.FindByShortLink(link));
-  return links;
-}
-
 void Router::Normalise(Request& req) {
   t_ctx = RequestContext{};
   RequestContext& ctx = t_ctx;
@@ -284,159 +171,6 @@ void Router::Normalise(Request& req) {
     req.headers.erase("Content-Type");
   }
   if (auto user = UserFromCookieHeader(req.get_header_value("Cookie"))) ctx.user = *user;
-}
-
-void Router::Upload(const Request&, Response& res, const Form& form) {
-  const FormPart* file = form.Find("fileupload");
-  if (!file) return SetText(res, 400, "malformed upload: missing file part \"fileupload\"");
-  if (file->data.empty()) {
-    return SendUploadAnswer(res, RefusalAnswer("the file part \"fileupload\" is empty"), 400);
-  }
-  UploadMeta meta;
-  meta.original_name = file->filename.value_or("");
-  meta.declared_type = file->content_type;
-  meta.owner = t_ctx.user;
-  meta.is_public = form.Value("public") != "no";
-  meta.tags = form.Value("tags");
-  if (form.Value("optimage") == "1") meta.optsize = form.Value("optsize");
-  meta.remove_size_bar = form.Value("rembar") == "1";
-  StoreAndAnswer(res, file->data, std::move(meta), form.Value("xml") == "yes");
-}
-
-void Router::StoreAndAnswer(Response& res, const std::string& bytes, UploadMeta meta, bool as_xml) {
-  std::string error;
-  auto image = state_.store.Add(bytes, meta, error);
-  if (!image) return SetText(res, 500, "cannot store the image: " + error);
-  if (!image->meta.owner.empty()) state_.accounts.AddImage(image->meta.owner, image->code);
-  if (as_xml) return SendUploadAnswer(res, AnswerFor(*image, domain()));
-  SetHtml(res, 200, DonePage(*image, domain()));
-}
-
-void Router::Transload(const Request& req, Response& res, const Form& form) {
-  const FormPart* url = form.Find("url");
-  if (!url) {
-    if (form.Find("fileupload")) return Upload(req, res, form);
-    return SetText(res, 400, "malformed transload: missing field \"url\"");
-  }
-  FetchResult fetched = state_.transloader.Fetch(url->data);
-  if (!fetched.ok) return SendUploadAnswer(res, RefusalAnswer(fetched.refusal));
-  if (fetched.bytes.empty()) return SendUploadAnswer(res, RefusalAnswer("the image at " + url->data + " is empty"));
-  UploadMeta meta;
-  meta.original_name = fetched.name;
-  meta.declared_type = fetched.content_type;
-  meta.owner = t_ctx.user;
-  meta.is_public = form.Value("public") != "no";
-  meta.tags = form.Value("tags");
-  if (form.Value("optimage") == "1") meta.optsize = form.Value("optsize");
-  meta.remove_size_bar = form.Value("rembar") == "1";
-  meta.source_url = url->data;
-  StoreAndAnswer(res, fetched.bytes, std::move(meta), form.Value("xml") == "yes");
-}
-
-void Router::CreateSlideshow(Response& res, const Form& form) {
-  if (form.Value("xml") != "yes") return SetText(res, 400, "slideshow creation expects the field xml=yes");
-  SetXml(res, 200, SlideshowXml(state_.slideshows.Create()));
-}
-
-void Router::ImportSlideshow(Response& res, const Form& form) {
-  const std::string id = form.Value("id");
-  if (id.empty()) return SetText(res, 400, "malformed import: missing field \"id\"");
-  if (form.Value("create") != "yes") return SetText(res, 400, "malformed import: the field create=yes is missing");
-  auto show = state_.slideshows.Find(id);
-  if (!show || show->auth_key != form.Value("auth_key")) {
-    return SetHtml(res, 403, MessagePage("Slideshow refused", "Unknown slideshow or wrong key: " + id));
-  }
-  const bool right_server = t_ctx.kind == HostKind::kLocal || state_.settings.any_host ||
-                            (t_ctx.kind == HostKind::kImageServer && FirstLabel(t_ctx.host) == show->server);
-  if (!right_server) {
-    return SetHtml(res, 404, MessagePage("Wrong server", "Slideshow " + id + " is not kept on " + t_ctx.host));
-  }
-  Slideshow content;
-  content.slides = form.Values("url[]");
-  content.is_public = form.Value("public") != "no";
-  content.size = form.Value("optsize");
-  content.effect = form.Value("fadein");
-  content.background = form.Value("background");
-  auto stored = state_.slideshows.Import(id, form.Value("auth_key"), content);
-  if (!stored) return SetHtml(res, 403, MessagePage("Slideshow refused", "Unknown slideshow or wrong key: " + id));
-  SetHtml(res, 200, SlideshowPage(*stored, Resolve(stored->slides), domain()));
-}
-
-void Router::Pictures(Response& res, const Form& form) {
-  SetHtml(res, 200, PicturesPage(Resolve(form.Values("id[]")), domain()));
-}
-
-void Router::ImageList(const Request& req, Response& res, const Form& form) {
-  std::optional<std::string> user;
-  if (!t_ctx.user.empty()) user = t_ctx.user;
-  std::string login = req.has_param("login") ? req.get_param_value("login") : form.Value("login");
-  if (req.has_param("logout") || form.Find("logout")) {
-    res.set_header("Set-Cookie", SignOutCookie(CookieDomain()));
-    user.reset();
-  } else if (!login.empty()) {
-    if (!IsValidUserName(login)) {
-      return SetHtml(res, 400, MessagePage("Sign-in refused", "Not a valid user name: " + login));
-    }
-    res.set_header("Set-Cookie", SignInCookie(login, CookieDomain()));
-    user = login;
-  }
-  std::vector<StoredImage> images;
-  if (user) {
-    for (const auto& code : state_.accounts.Images(*user)) {
-      if (auto image = state_.store.Find(code)) images.push_back(*image);
-    }
-  }
-  SetHtml(res, 200, ImageListPage(user, images, domain()));
-}
-
-void Router::Blog(const Request& req, Response& res) {
-  if (!req.has_param("id")) return SetHtml(res, 400, MessagePage("Blog post", "No image named: the id is missing."));
-  const std::string id = req.get_param_value("id");
-  auto image = state_.store.FindByShortLink(id);
-  if (!image) return SetHtml(res, 404, MessagePage("Blog post", "No such image: " + id));
-  SetHtml(res, 200, BlogPage(id, *image, domain()));
-}
-
-void Router::Content(const Request& req, Response& res) {
-  if (req.get_param_value("page") != "register") {
-    return SetHtml(res, 404, MessagePage("No such page", "No content page " + req.get_param_value("page")));
-  }
-  res.set_header("Set-Cookie", SignOutCookie(CookieDomain()));
-  SetHtml(res, 200, RegisterPage(domain()));
-}
-
-void Router::ServeStored(const Request& req, Response& res, bool thumb) {
-  auto image = state_.store.Find(req.matches[1]);
-  const std::string name = req.matches[2];
-  if (!image || !OnImageServer(*image) || (thumb ? !image->has_thumb || image->thumb_name != name : image->name != name)) {
-    return SetText(res, 404, "no such image: " + t_ctx.path);
-  }
-  auto bytes = thumb ? state_.store.ReadThumb(image->code) : state_.store.ReadImage(image->code);
-  if (!bytes) return SetText(res, 404, "image file missing: " + t_ctx.path);
-  res.status = 200;
-  res.set_content(std::move(*bytes), thumb ? image->thumb_mime : image->mime);
-}
-
-void Router::SetFault(const Request& req, Response& res, const Form& form) {
-  if (req.remote_addr != "127.0.0.1") return SetText(res, 403, "control requests only from 127.0.0.1");
-  const std::string path = form.Value("path");
-  std::string mode = form.Value("mode");
-  if (path.empty() || path[0] != '/') return SetText(res, 400, "field path (starting with /) expected");
-  if (!form.Value("count").empty()) mode += "@" + form.Value("count");
-  auto fault = ParseFaultScript(mode);
-  if (!fault) return SetText(res, 400, "bad fault mode: " + mode);
-  state_.faults.Set(path, *fault);
-  SetText(res, 200, "ok " + path + " " + mode);
-}
-
-void Router::Reset(Response& res, const Form& form) {
-  state_.faults.Clear();
-  if (form.Value("state") == "all") {
-    state_.store.Clear();
-    state_.accounts.Clear();
-    state_.slideshows.Clear();
-  }
-  SetText(res, 200, "ok");
 }
 
 void Router::Install() {
@@ -490,48 +224,46 @@ void Router::Install() {
     t_ctx = RequestContext{};
   });
 
-  server_.Post("/", Wrap(HostRule::kSite, true, [this](auto& q, auto& s, auto& f) { Upload(q, s, f); }));
-  server_.Get("/", Wrap(HostRule::kAny, true, [this](auto&, auto& s, auto&) {
-    SetHtml(s, 200, HtmlDocument("Tavlora", std::string("<p>Image hosting. ") + "<a href=\"http://reg." +
-                                                HtmlEscape(domain()) + "/v_images.php\">My images</a></p>\n"));
-  }));
-  server_.Post("/transload.php", Wrap(HostRule::kSite, true, [this](auto& q, auto& s, auto& f) { Transload(q, s, f); }));
-  server_.Post("/slideshow/index.php", Wrap(HostRule::kSite, true, [this](auto&, auto& s, auto& f) { CreateSlideshow(s, f); }));
-  server_.Post("/slideshow/import.php", Wrap(HostRule::kImageServer, true, [this](auto&, auto& s, auto& f) { ImportSlideshow(s, f); }));
-  auto pictures = Wrap(HostRule::kSite, true, [this](auto&, auto& s, auto& f) { Pictures(s, f); });
-  server_.Post("/toolbar/pictures.php", pictures);
-  server_.Get("/toolbar/pictures.php", pictures);
-  auto image_list = Wrap(HostRule::kRegistration, true, [this](auto& q, auto& s, auto& f) { ImageList(q, s, f); });
-  server_.Get("/v_images.php", image_list);
-  server_.Post("/v_images.php", image_list);
-  server_.Get("/blogpost/postblog.php", Wrap(HostRule::kBlog, true, [this](auto& q, auto& s, auto&) { Blog(q, s); }));
-  server_.Get("/content.php", Wrap(HostRule::kRegistration, true, [this](auto& q, auto& s, auto&) { Content(q, s); }));
-  server_.Get("/image.php", Wrap(HostRule::kSite, true, [this](auto& q, auto& s, auto&) {
-    auto image = state_.store.Find(q.get_param_value("id"));
-    if (!image) return SetHtml(s, 404, MessagePage("No such image", "No image " + q.get_param_value("id")));
-    SetHtml(s, 200, ImagePage(*image, domain()));
-  }));
-  server_.Get("/done.php", Wrap(HostRule::kSite, true, [this](auto& q, auto& s, auto&) {
-    auto image = state_.store.Find(q.get_param_value("id"));
-    if (!image) return SetHtml(s, 404, MessagePage("No such image", "No image " + q.get_param_value("id")));
-    SetHtml(s, 200, DonePage(*image, domain()));
-  }));
-  server_.Get(R"(/i/([a-z0-9]{10})/([^/]+))",
-              Wrap(HostRule::kImageServer, true, [this](auto& q, auto& s, auto&) { ServeStored(q, s, false); }));
-  server_.Get(R"(/t/([a-z0-9]{10})/([^/]+))",
-              Wrap(HostRule::kImageServer, true, [this](auto& q, auto& s, auto&) { ServeStored(q, s, true); }));
-
-  server_.Post("/_control/fault", Wrap(HostRule::kAny, false, [this](auto& q, auto& s, auto& f) { SetFault(q, s, f); }));
-  server_.Post("/_control/reset", Wrap(HostRule::kAny, false, [this](auto& q, auto& s, auto& f) {
-    if (q.remote_addr != "127.0.0.1") return SetText(s, 403, "control requests only from 127.0.0.1");
-    Reset(s, f);
-  }));
-  server_.Get("/_control/faults", Wrap(HostRule::kAny, false, [this](auto&, auto& s, auto&) {
-    std::string text;
-    for (const auto& line : state_.faults.Describe()) text += line + "\n";
-    s.status = 200;
-    s.set_content(text, "text/plain; charset=utf-8");
-  }));
+  // The endpoints, in the order the server tries them.
+  struct Route {
+    const char* method;  // "GET" or "POST"
+    const char* pattern;
+    HostRule hosts;
+    bool faults_apply;  // false for the control requests
+    Handler handler;
+  };
+  static const Route kRoutes[] = {
+      {"POST", "/", HostRule::kSite, true, &Router::Upload},
+      {"GET", "/", HostRule::kAny, true, &Router::Home},
+      {"POST", "/transload.php", HostRule::kSite, true, &Router::Transload},
+      {"POST", "/slideshow/index.php", HostRule::kSite, true, &Router::CreateSlideshow},
+      {"POST", "/slideshow/import.php", HostRule::kImageServer, true, &Router::ImportSlideshow},
+      {"POST", "/toolbar/pictures.php", HostRule::kSite, true, &Router::Pictures},
+      {"GET", "/toolbar/pictures.php", HostRule::kSite, true, &Router::Pictures},
+      {"GET", "/v_images.php", HostRule::kRegistration, true, &Router::ImageList},
+      {"POST", "/v_images.php", HostRule::kRegistration, true, &Router::ImageList},
+      {"GET", "/blogpost/postblog.php", HostRule::kBlog, true, &Router::Blog},
+      {"GET", "/content.php", HostRule::kRegistration, true, &Router::Content},
+      {"GET", "/image.php", HostRule::kSite, true, &Router::ShowImage},
+      {"GET", "/done.php", HostRule::kSite, true, &Router::ShowDone},
+      {"GET", R"(/i/([a-z0-9]{10})/([^/]+))", HostRule::kImageServer, true, &Router::ServeImage},
+      {"GET", R"(/t/([a-z0-9]{10})/([^/]+))", HostRule::kImageServer, true, &Router::ServeThumb},
+      {"POST", "/_control/fault", HostRule::kAny, false, &Router::SetFault},
+      {"POST", "/_control/reset", HostRule::kAny, false, &Router::Reset},
+      {"GET", "/_control/faults", HostRule::kAny, false, &Router::ListFaults},
+  };
+  for (const Route& route : kRoutes) {
+    const Handler handler = route.handler;
+    auto wrapped = Wrap(route.hosts, route.faults_apply,
+                        [this, handler](const Request& req, Response& res, const Form& form) {
+                          (this->*handler)(req, res, form);
+                        });
+    if (std::string(route.method) == "GET") {
+      server_.Get(route.pattern, std::move(wrapped));
+    } else {
+      server_.Post(route.pattern, std::move(wrapped));
+    }
+  }
 }
 
 std::shared_ptr<Router> InstallRoutes(httplib::Server& server, ServiceState& state) {

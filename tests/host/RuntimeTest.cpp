@@ -26,6 +26,7 @@
 #include "platform/nsMemory.h"
 #include "tests/support/LocationRecorder.h"
 #include "tests/support/TestHost.h"
+#include "win/ScopedHandle.h"
 
 namespace {
 
@@ -173,9 +174,9 @@ TEST_F(RuntimeTest, DocumentLoaderTellsOnlyListenersWhoseMaskAsksForLocations) {
 TEST_F(RuntimeTest, LocalFileReportsTheSizeAsItIsNow) {
   TempFolder folder;
   std::wstring path = folder.File(L"growing.bin");
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                            0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  win::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     CREATE_ALWAYS, 0, nullptr));
+  ASSERT_NE(INVALID_HANDLE_VALUE, file.Get());
   ComPtr<nsILocalFile> local;
   ASSERT_EQ(NS_OK, CreateInstanceByContractID("@mozilla.org/file/local;1", local));
   ASSERT_EQ(NS_OK, local->InitWithPath(nsStringContainer(path)));
@@ -183,8 +184,8 @@ TEST_F(RuntimeTest, LocalFileReportsTheSizeAsItIsNow) {
   EXPECT_EQ(NS_OK, local->GetFileSize(&size));
   EXPECT_EQ(0, size);
   DWORD written = 0;
-  WriteFile(file, "12345", 5, &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), "12345", 5, &written, nullptr);
+  file.Reset();
   EXPECT_EQ(NS_OK, local->GetFileSize(&size));
   EXPECT_EQ(5, size);
   ComPtr<nsILocalFile> copy;

@@ -3,9 +3,9 @@
 // or other external resource is ever loaded.
 #pragma once
 
-#include "host/runtime/DomCom.h"
 #include "host/runtime/HostObject.h"
 #include "platform/nsIDOMParser.h"
+#include "win/ScopedComPtr.h"
 
 class DomParser final : public HostObject<nsIDOMParser> {
  public:
@@ -14,5 +14,5 @@ class DomParser final : public HostObject<nsIDOMParser> {
                              nsIDOMDocument** aResult) override;
 
  private:
-  ComApartment mApartment;
+  win::ScopedComApartment mApartment;
 };

@@ -5,11 +5,11 @@
 #include <windows.h>
 #include <msxml2.h>
 
-#include "host/runtime/DomCom.h"
 #include "host/runtime/HostObject.h"
 #include "platform/nsIDOMDocument.h"
 #include "platform/nsIDOMNode.h"
 #include "platform/nsIDOMNodeList.h"
+#include "win/ScopedComPtr.h"
 
 class DomNode final : public HostObject<nsIDOMNode> {
  public:
@@ -22,8 +22,8 @@ class DomNode final : public HostObject<nsIDOMNode> {
  private:
   explicit DomNode(IXMLDOMNode* aNode) : mNode(aNode) {}
 
-  ComApartment mApartment;
-  WinComPtr<IXMLDOMNode> mNode;
+  win::ScopedComApartment mApartment;
+  win::ScopedComPtr<IXMLDOMNode> mNode;
 };
 
 class DomNodeList final : public HostObject<nsIDOMNodeList> {
@@ -34,8 +34,8 @@ class DomNodeList final : public HostObject<nsIDOMNodeList> {
   NS_IMETHOD Item(PRUint32 aIndex, nsIDOMNode** aResult) override;
 
  private:
-  ComApartment mApartment;
-  WinComPtr<IXMLDOMNodeList> mList;
+  win::ScopedComApartment mApartment;
+  win::ScopedComPtr<IXMLDOMNodeList> mList;
 };
 
 class DomDocument final : public HostObject<nsIDOMDocument> {
@@ -50,6 +50,6 @@ class DomDocument final : public HostObject<nsIDOMDocument> {
   void* FindInterface(const nsIID& aIID) override;
 
  private:
-  ComApartment mApartment;
-  WinComPtr<IXMLDOMDocument> mDocument;
+  win::ScopedComApartment mApartment;
+  win::ScopedComPtr<IXMLDOMDocument> mDocument;
 };

@@ -1,14 +1,16 @@
-#include "host/runtime/DomNodes.h"
+#include "host/runtime/dom/DomNodes.h"
 
 #include <new>
 #include <string>
 
 #include "platform/ComPtr.h"
+#include "win/ScopedBstr.h"
+#include "win/ScopedVariant.h"
 
 namespace {
 
 nsresult NodeValue(IXMLDOMNode* aNode, nsAString& aValue) {
-  ScopedVariant value;
+  win::ScopedVariant value;
   if (FAILED(aNode->get_nodeValue(value.Receive()))) return NS_ERROR_FAILURE;
   if (value.Get().vt == VT_BSTR && value.Get().bstrVal)
     return aValue.Assign(value.Get().bstrVal, SysStringLen(value.Get().bstrVal));
@@ -19,7 +21,7 @@ nsresult NodeValue(IXMLDOMNode* aNode, nsAString& aValue) {
 nsresult FirstChild(IXMLDOMNode* aNode, nsIDOMNode** aResult) {
   if (!aResult) return NS_ERROR_NULL_POINTER;
   *aResult = nullptr;
-  WinComPtr<IXMLDOMNode> child;
+  win::ScopedComPtr<IXMLDOMNode> child;
   if (FAILED(aNode->get_firstChild(child.Receive()))) return NS_ERROR_FAILURE;
   return DomNode::Wrap(child.Get(), aResult);
 }
@@ -56,7 +58,7 @@ NS_IMETHODIMP DomNodeList::Item(PRUint32 aIndex, nsIDOMNode** aResult) {
   if (!aResult) return NS_ERROR_NULL_POINTER;
   *aResult = nullptr;
   if (aIndex > static_cast<PRUint32>(LONG_MAX)) return NS_OK;
-  WinComPtr<IXMLDOMNode> node;
+  win::ScopedComPtr<IXMLDOMNode> node;
   if (FAILED(mList->get_item(static_cast<long>(aIndex), node.Receive())))
     return NS_ERROR_FAILURE;
   return DomNode::Wrap(node.Get(), aResult);
@@ -80,14 +82,13 @@ NS_IMETHODIMP DomDocument::GetElementsByTagName(const nsAString& aTagName,
                                                 nsIDOMNodeList** aResult) {
   if (!aResult) return NS_ERROR_NULL_POINTER;
   *aResult = nullptr;
-  ScopedBstr bstr;
+  win::ScopedBstr bstr;
   try {
-    const std::wstring name = aTagName.Str();
-    *bstr.Receive() = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+    bstr = win::ScopedBstr::FromText(aTagName.Str());
   } catch (const std::bad_alloc&) {
   }
   if (!bstr.Get()) return NS_ERROR_OUT_OF_MEMORY;
-  WinComPtr<IXMLDOMNodeList> list;
+  win::ScopedComPtr<IXMLDOMNodeList> list;
   if (FAILED(mDocument->getElementsByTagName(bstr.Get(), list.Receive())) || !list)
     return NS_ERROR_FAILURE;
   DomNodeList* wrapper = new (std::nothrow) DomNodeList(list.Get());

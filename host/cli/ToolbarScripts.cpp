@@ -1,4 +1,4 @@
-#include "host/runtime/ToolbarScripts.h"
+#include "host/cli/ToolbarScripts.h"
 
 #include <cstring>
 

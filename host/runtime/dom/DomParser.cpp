@@ -1,4 +1,4 @@
-#include "host/runtime/DomParser.h"
+#include "host/runtime/dom/DomParser.h"
 
 #include <windows.h>
 #include <msxml2.h>
@@ -7,9 +7,12 @@
 #include <new>
 #include <string>
 
-#include "host/runtime/DomNodes.h"
+#include "host/runtime/dom/DomNodes.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIInputStream.h"
+#include "win/ScopedBstr.h"
+#include "win/ScopedSafeArray.h"
+#include "win/ScopedVariant.h"
 
 namespace {
 
@@ -63,12 +66,12 @@ bool HasDoctype(const std::string& aBytes) {
 
 void SetDocumentProperty(IXMLDOMDocument2* aDocument, const wchar_t* aName,
                          const VARIANT& aValue) {
-  ScopedBstr name(aName, static_cast<UINT>(wcslen(aName)));
+  win::ScopedBstr name(SysAllocString(aName));
   if (name.Get()) aDocument->setProperty(name.Get(), aValue);  // older parsers may lack it
 }
 
 // A fresh MSXML 3 document set up for safe, synchronous parsing.
-HRESULT CreateDocument(WinComPtr<IXMLDOMDocument>& aDocument) {
+HRESULT CreateDocument(win::ScopedComPtr<IXMLDOMDocument>& aDocument) {
   CLSID clsid;
   HRESULT hr = CLSIDFromProgID(L"Msxml2.DOMDocument.3.0", &clsid);
   if (FAILED(hr)) return hr;
@@ -80,7 +83,7 @@ HRESULT CreateDocument(WinComPtr<IXMLDOMDocument>& aDocument) {
   aDocument->put_resolveExternals(VARIANT_FALSE);
   // Keep every text node, as a browser's parser does.
   aDocument->put_preserveWhiteSpace(VARIANT_TRUE);
-  WinComPtr<IXMLDOMDocument2> document2;
+  win::ScopedComPtr<IXMLDOMDocument2> document2;
   if (SUCCEEDED(aDocument->QueryInterface(kIID_IXMLDOMDocument2, document2.ReceiveVoid()))) {
     VARIANT on;
     VariantInit(&on);
@@ -103,14 +106,12 @@ HRESULT CreateDocument(WinComPtr<IXMLDOMDocument>& aDocument) {
 bool LoadBytes(IXMLDOMDocument* aDocument, const std::string& aBytes) {
   SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(aBytes.size()));
   if (!array) return false;
-  ScopedVariant source;
-  VARIANT* value = source.Receive();
-  V_VT(value) = VT_ARRAY | VT_UI1;
-  V_ARRAY(value) = array;  // the variant owns the array
-  void* data = nullptr;
-  if (FAILED(SafeArrayAccessData(array, &data))) return false;
-  if (!aBytes.empty()) std::memcpy(data, aBytes.data(), aBytes.size());
-  SafeArrayUnaccessData(array);
+  win::ScopedVariant source = win::ScopedVariant::FromArray(array, VT_UI1);  // owns the array
+  {
+    win::ScopedSafeArrayLock lock(array);
+    if (!lock.IsLocked()) return false;
+    if (!aBytes.empty()) std::memcpy(lock.Data(), aBytes.data(), aBytes.size());
+  }
   VARIANT_BOOL loaded = VARIANT_FALSE;
   if (FAILED(aDocument->load(source.Get(), &loaded))) return false;
   return loaded == VARIANT_TRUE;
@@ -127,7 +128,7 @@ NS_IMETHODIMP DomParser::ParseFromStream(nsIInputStream* aStream, const char* aC
   if (!IsXmlContentType(aContentType)) return NS_ERROR_NOT_IMPLEMENTED;
   // Only the document's own encoding (its declaration, or UTF-8/UTF-16).
   if (aCharset && *aCharset) return NS_ERROR_NOT_IMPLEMENTED;
-  if (!mApartment.usable()) return NS_ERROR_NOT_AVAILABLE;
+  if (!mApartment.IsUsable()) return NS_ERROR_NOT_AVAILABLE;
 
   try {
     std::string bytes;
@@ -135,7 +136,7 @@ NS_IMETHODIMP DomParser::ParseFromStream(nsIInputStream* aStream, const char* aC
     if (NS_FAILED(rv)) return rv;
     if (bytes.empty() || HasDoctype(bytes)) return NS_ERROR_FAILURE;
 
-    WinComPtr<IXMLDOMDocument> document;
+    win::ScopedComPtr<IXMLDOMDocument> document;
     if (FAILED(CreateDocument(document))) return NS_ERROR_NOT_AVAILABLE;
     if (!LoadBytes(document.Get(), bytes)) return NS_ERROR_FAILURE;
     DomDocument* wrapper = new DomDocument(document.Get());

@@ -1,0 +1,36 @@
+// The slideshows: made on the site (POST /slideshow/index.php), filled
+// on their image server (POST /slideshow/import.php).
+#include "router.h"
+
+namespace tavlora {
+
+void Router::CreateSlideshow(const Request&, Response& res, const Form& form) {
+  if (form.Value("xml") != "yes") return SetText(res, 400, "slideshow creation expects the field xml=yes");
+  SetXml(res, 200, SlideshowXml(state_.slideshows.Create()));
+}
+
+void Router::ImportSlideshow(const Request&, Response& res, const Form& form) {
+  const std::string id = form.Value("id");
+  if (id.empty()) return SetText(res, 400, "malformed import: missing field \"id\"");
+  if (form.Value("create") != "yes") return SetText(res, 400, "malformed import: the field create=yes is missing");
+  auto show = state_.slideshows.Find(id);
+  if (!show || show->auth_key != form.Value("auth_key")) {
+    return SetHtml(res, 403, MessagePage("Slideshow refused", "Unknown slideshow or wrong key: " + id));
+  }
+  const bool right_server = t_ctx.kind == HostKind::kLocal || state_.settings.any_host ||
+                            (t_ctx.kind == HostKind::kImageServer && FirstLabel(t_ctx.host) == show->server);
+  if (!right_server) {
+    return SetHtml(res, 404, MessagePage("Wrong server", "Slideshow " + id + " is not kept on " + t_ctx.host));
+  }
+  Slideshow content;
+  content.slides = form.Values("url[]");
+  content.is_public = form.Value("public") != "no";
+  content.size = form.Value("optsize");
+  content.effect = form.Value("fadein");
+  content.background = form.Value("background");
+  auto stored = state_.slideshows.Import(id, form.Value("auth_key"), content);
+  if (!stored) return SetHtml(res, 403, MessagePage("Slideshow refused", "Unknown slideshow or wrong key: " + id));
+  SetHtml(res, 200, SlideshowPage(*stored, Resolve(stored->slides), domain()));
+}
+
+}  // namespace tavlora
