@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "host/runtime/MessageLoop.h"
-#include "host/runtime/ToolbarScripts.h"
+#include "host/cli/ToolbarScripts.h"
 #include "idl/nsIWebNavRequestor.h"
 #include "platform/Services.h"
 #include "platform/nsIObserverService.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/ToolbarScripts.h"
+#include "host/cli/ToolbarScripts.h"
 #include "idl/nsIFileUploader.h"
 #include "idl/nsIToolbarService.h"
 #include "platform/ComPtr.h"
