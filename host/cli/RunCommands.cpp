@@ -14,7 +14,7 @@
 #include "host/cli/RunMonitor.h"
 #include "host/cli/RunOutcome.h"
 #include "host/runtime/Host.h"
-#include "host/runtime/ToolbarScripts.h"
+#include "host/cli/ToolbarScripts.h"
 #include "host/runtime/Utf8.h"
 #include "host/runtime/dom/HtmlDocument.h"
 #include "host/runtime/dom/HtmlTextAreaElement.h"
@@ -44,13 +44,19 @@ std::wstring FullPath(const std::wstring& aPath) {
   return full;
 }
 
-// Whether the thread's ANSI code page can write aText exactly.
-bool AnsiCanHold(const std::wstring& aText) {
+// Whether aCodePage can write aText exactly.
+bool CodePageCanHold(UINT aCodePage, const std::wstring& aText) {
   BOOL lossy = FALSE;
-  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, aText.c_str(),
+  const int size = WideCharToMultiByte(aCodePage, WC_NO_BEST_FIT_CHARS, aText.c_str(),
                                        static_cast<int>(aText.size()), nullptr, 0, nullptr,
                                        &lossy);
   return size > 0 && !lossy;
+}
+
+// The module turns paths into the thread's ANSI code page and opens them by
+// those bytes, which Windows reads in the system's.
+bool AnsiCanHold(const std::wstring& aText) {
+  return CodePageCanHold(CP_THREAD_ACP, aText) && CodePageCanHold(CP_ACP, aText);
 }
 
 void RefuseNow(RunOutcome& aOutcome, const std::string& aTyped, const std::string& aReason) {
@@ -231,7 +237,6 @@ int RunUploadCommand(const std::vector<std::string>& aArguments) {
       // Every result of the run was pasted into the text area.
       outcome.Settle(true, cancelReason, monitor.cancelledAt());
     }
-    textArea->OnValueSet(nullptr);
     std::string pasted = WideToUtf8(textArea->value());
     if (!Cli().options.json) {
       // The paste text as the text area holds it, separators included.

@@ -81,6 +81,7 @@ RunMonitor::RunMonitor(RunOutcome& aOutcome)
 }
 
 RunMonitor::~RunMonitor() {
+  if (mPastesInto) mPastesInto->OnValueSet(nullptr);
   Interrupt::OnInterrupt(nullptr);
   ExchangeLog::SetListener(nullptr);
   MessageLoop::StopTimer(mTicker);
@@ -88,6 +89,7 @@ RunMonitor::~RunMonitor() {
 }
 
 void RunMonitor::WatchPastes(HtmlTextAreaElement* aTextArea) {
+  mPastesInto = aTextArea;
   aTextArea->OnValueSet([this, aTextArea](const std::wstring& aBefore) {
     if (aTextArea->value().size() <= aBefore.size()) return;
     mOutcome.Uploaded(ModuleDialogs::ProgressText(ModuleDialogs::ProgressWindow()));

@@ -30,7 +30,7 @@ class RunMonitor final : private ModuleDialogs::Watcher {
   RunMonitor& operator=(const RunMonitor&) = delete;
 
   // Every link that the module pastes into aTextArea is the result of the
-  // item in flight.
+  // item in flight (until the monitor goes).
   void WatchPastes(HtmlTextAreaElement* aTextArea);
   // After the command's call: dispatches until the run is over (at once
   // when none started).
@@ -59,6 +59,7 @@ class RunMonitor final : private ModuleDialogs::Watcher {
   std::string FailureDetail();
 
   RunOutcome& mOutcome;
+  HtmlTextAreaElement* mPastesInto = nullptr;  // the page's, which outlives the monitor
   size_t mBase;
   ModuleDialogs mDialogs;
   UINT_PTR mTicker = 0;

@@ -56,12 +56,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   Cli().options = line.options;
   Cli().profileDir = Utf8ToWide(line.options.hostProfile);
-  HostOptions options;
-  options.profileDir = Cli().profileDir;
-  options.modules.push_back(line.options.module.empty()
-                                ? Host::ExecutableDir() + L"\\tavlora.dll"
-                                : Utf8ToWide(line.options.module));
-  nsresult rv = Host::Start(options);
+  HostOptions hostOptions;
+  hostOptions.profileDir = Cli().profileDir;
+  hostOptions.modules.push_back(line.options.module.empty()
+                                    ? Host::ExecutableDir() + L"\\tavlora.dll"
+                                    : Utf8ToWide(line.options.module));
+  nsresult rv = Host::Start(hostOptions);
   if (NS_FAILED(rv)) {
     std::fprintf(stderr, "tavlora: the host did not start (0x%08x)\n", static_cast<unsigned>(rv));
     return 1;

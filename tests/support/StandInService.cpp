@@ -81,9 +81,9 @@ bool StartUnixProgram(const std::vector<std::string>& aArguments) {
   BOOL started = CreateProcessW(program, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                                 nullptr, &startup, &process);
   HeapFree(GetProcessHeap(), 0, program);
-  // Wine gives no handles for a Unix program; any it gives are closed here.
-  const win::ScopedHandle processHandle(process.hProcess);
-  const win::ScopedHandle threadHandle(process.hThread);
+  // Wine gives no handles for a Unix program and leaves garbage in the
+  // process information (now and then the value of a live handle of this
+  // process): nothing there is closed.
   return started != FALSE;
 }
 

@@ -25,6 +25,9 @@ namespace {
 // Channels with a request in flight (user-interface thread only).
 std::vector<HttpChannel*> gRunning;
 
+// How long after its deadline the worker's word may come.
+constexpr DWORD kLateWordMs = 2000;
+
 std::wstring Widen(const std::string& aText) {
   if (aText.empty()) return std::wstring();
   int length = MultiByteToWideChar(CP_ACP, 0, aText.data(), static_cast<int>(aText.size()),
@@ -244,6 +247,7 @@ NS_IMETHODIMP HttpChannel::AsyncOpen(nsIStreamListener* aListener, nsISupports* 
   HttpRequestParts parts;
   nsresult rv = BuildRequest(parts);
   if (NS_FAILED(rv)) return rv;
+  const DWORD deadlineMs = parts.deadlineMs;
 
   auto pending = std::make_shared<Pending>(std::move(parts));
   pending->owner = this;
@@ -271,7 +275,18 @@ NS_IMETHODIMP HttpChannel::AsyncOpen(nsIStreamListener* aListener, nsISupports* 
   mState = State::kPending;
   mSelf = ComPtr<HttpChannel>(this);
   gRunning.push_back(this);
+  // The worker ends the exchange at its deadline; should its word never
+  // come, the channel ends it a little later by itself.
+  mDeadlineTimer = MessageLoop::StartTimer(deadlineMs + kLateWordMs, [this] { OnDeadline(); });
   return NS_OK;
+}
+
+void HttpChannel::OnDeadline() {
+  if (mState != State::kPending || mDelivering) return;
+  if (NS_SUCCEEDED(mStatus)) mStatus = NS_ERROR_NET_TIMEOUT;
+  mPending->exchange.Cancel();
+  mPending->owner = nullptr;
+  Deliver(nullptr);
 }
 
 void HttpChannel::OnExchangeDone(const HttpAnswer& aAnswer) {
@@ -307,6 +322,8 @@ void HttpChannel::Deliver(const std::string* aBody) {
 }
 
 void HttpChannel::Forget() {
+  MessageLoop::StopTimer(mDeadlineTimer);
+  mDeadlineTimer = 0;
   mState = State::kDone;
   if (mPending) mPending->owner = nullptr;
   mPending.reset();

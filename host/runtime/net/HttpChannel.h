@@ -7,6 +7,8 @@
 // deadline has passed, and returns the body as a stream.
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +68,7 @@ class HttpChannel final : public HostObject<nsIHttpChannel, nsIUploadChannel> {
   nsresult BuildRequest(HttpRequestParts& aSpec);
   void TakeCookies(const HttpAnswer& aAnswer);
   void OnExchangeDone(const HttpAnswer& aAnswer);
+  void OnDeadline();
   // Tells the listener the whole story of the request; aBody may be null.
   void Deliver(const std::string* aBody);
   void Forget();
@@ -94,4 +97,5 @@ class HttpChannel final : public HostObject<nsIHttpChannel, nsIUploadChannel> {
   // While a request runs the channel keeps itself alive.
   ComPtr<HttpChannel> mSelf;
   std::shared_ptr<Pending> mPending;
+  UINT_PTR mDeadlineTimer = 0;
 };
