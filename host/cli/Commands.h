@@ -1,15 +1,14 @@
-// The command table of the command-line host: one row per command.
+// The commands of the command-line host and what runs each; what they take
+// is host/cli/CliUsage.cpp.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "host/runtime/Utf8.h"
-
 struct CliCommand {
   const char* name;
-  const char* summary;
-  // Runs with the host started; returns the process exit code.
+  // Runs with the host started and the arguments checked; returns the
+  // process exit code.
   int (*run)(const std::vector<std::string>& aArguments);
 };
 
@@ -17,4 +16,3 @@ struct CliCommand {
 extern const CliCommand kCliCommands[];
 
 const CliCommand* FindCliCommand(const std::string& aName);
-

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/cli/Commands.h"
+#include "host/runtime/Utf8.h"
 
 namespace {
 

@@ -60,7 +60,8 @@ void Report::Print(bool aJson) const {
                   TextOptional(row.imageLink).c_str(), TextOptional(row.thumbLink).c_str(),
                   TextOptional(row.adLink).c_str());
     }
-    for (const auto& value : mValues) std::printf("%s %s\n", value.first.c_str(), value.second.c_str());
+    for (const auto& value : mValues)
+      std::printf("%s %s\n", value.first.c_str(), value.second.text.c_str());
     return;
   }
   std::vector<std::string> members;
@@ -87,7 +88,8 @@ void Report::Print(bool aJson) const {
   if (mHasSkipped || !mSkipped.empty())
     members.push_back("\"skipped\": " + JsonArray(mSkipped, JsonQuote));
   for (const auto& value : mValues)
-    members.push_back(JsonQuote(value.first) + ": " + JsonQuote(value.second));
+    members.push_back(JsonQuote(value.first) + ": " +
+                      (value.second.number ? value.second.text : JsonQuote(value.second.text)));
   std::string out = "{";
   for (size_t i = 0; i < members.size(); ++i) out += (i ? ", " : "") + members[i];
   std::printf("%s}\n", out.c_str());

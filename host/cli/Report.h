@@ -22,7 +22,11 @@ class Report {
   void AddPage(PageRow aPage) { mPages.push_back(std::move(aPage)); }
   void AddHistory(HistoryRow aRow) { mHistory.push_back(std::move(aRow)); }
   void AddSkipped(const std::string& aItem) { mSkipped.push_back(aItem); }
-  void Set(const std::string& aKey, const std::string& aValue) { mValues[aKey] = aValue; }
+  void Set(const std::string& aKey, const std::string& aValue) { mValues[aKey] = {aValue, false}; }
+  // A value that JSON writes as a number.
+  void SetNumber(const std::string& aKey, long aValue) {
+    mValues[aKey] = {std::to_string(aValue), true};
+  }
 
   bool HasLinks() const { return !mLinks.empty(); }
 
@@ -40,7 +44,11 @@ class Report {
   std::vector<PageRow> mPages;
   std::vector<HistoryRow> mHistory;
   std::vector<std::string> mSkipped;
-  std::map<std::string, std::string> mValues;
+  struct Value {
+    std::string text;
+    bool number;
+  };
+  std::map<std::string, Value> mValues;
   bool mHasLinks = false, mHasPages = false, mHasHistory = false, mHasSkipped = false;
 };
 

@@ -2,12 +2,15 @@
 // scripts reach them, and the history as the registry holds it.
 #include "host/cli/SettingsCommands.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/cli/CliContext.h"
 #include "host/cli/HistoryReader.h"
 #include "host/cli/Report.h"
+#include "host/cli/UnixPath.h"
 #include "host/runtime/Host.h"
 #include "idl/nsIToolbarService.h"
 #include "platform/ComPtr.h"
@@ -18,27 +21,26 @@ typedef nsresult (__stdcall nsIToolbarService::*LongGetter)(PRInt32*);
 typedef nsresult (__stdcall nsIToolbarService::*LongSetter)(PRInt32);
 
 // Boolean attributes travel as PRBool, which has the same shape as a long.
-struct Attribute {
-  const char* name;
-  bool boolean;
+struct Accessors {
+  const char* name;  // as in kCliSettings
   LongGetter get;
   LongSetter set;  // null: read-only
 };
 
-const Attribute kAttributes[] = {
-    {"imageOptions", false, &nsIToolbarService::GetImageOptions, &nsIToolbarService::SetImageOptions},
-    {"linkStyle", false, &nsIToolbarService::GetLinkStyle, &nsIToolbarService::SetLinkStyle},
-    {"publicStatus", true, &nsIToolbarService::GetPublicStatus, &nsIToolbarService::SetPublicStatus},
-    {"resize", false, &nsIToolbarService::GetResize, &nsIToolbarService::SetResize},
-    {"sizeOnThumb", true, &nsIToolbarService::GetSizeOnThumb, &nsIToolbarService::SetSizeOnThumb},
-    {"sessionFlag", true, &nsIToolbarService::GetSessionFlag, &nsIToolbarService::SetSessionFlag},
-    {"hasHistory", true, &nsIToolbarService::GetHasHistory, nullptr},
-    {nullptr, false, nullptr, nullptr},
+const Accessors kAccessors[] = {
+    {"imageOptions", &nsIToolbarService::GetImageOptions, &nsIToolbarService::SetImageOptions},
+    {"linkStyle", &nsIToolbarService::GetLinkStyle, &nsIToolbarService::SetLinkStyle},
+    {"publicStatus", &nsIToolbarService::GetPublicStatus, &nsIToolbarService::SetPublicStatus},
+    {"resize", &nsIToolbarService::GetResize, &nsIToolbarService::SetResize},
+    {"sizeOnThumb", &nsIToolbarService::GetSizeOnThumb, &nsIToolbarService::SetSizeOnThumb},
+    {"sessionFlag", &nsIToolbarService::GetSessionFlag, &nsIToolbarService::SetSessionFlag},
+    {"hasHistory", &nsIToolbarService::GetHasHistory, nullptr},
+    {nullptr, nullptr, nullptr},
 };
 
-const Attribute* FindAttribute(const std::string& aName) {
-  for (const Attribute* attribute = kAttributes; attribute->name; ++attribute)
-    if (aName == attribute->name) return attribute;
+const Accessors* FindAccessors(const std::string& aName) {
+  for (const Accessors* accessors = kAccessors; accessors->name; ++accessors)
+    if (aName == accessors->name) return accessors;
   return nullptr;
 }
 
@@ -51,90 +53,70 @@ ComPtr<nsIToolbarService> ToolbarService() {
   return toolbar;
 }
 
-std::string FormatValue(const Attribute& aAttribute, PRInt32 aValue) {
-  if (aAttribute.boolean) return aValue ? "true" : "false";
+std::string FormatValue(const CliSetting& aSetting, PRInt32 aValue) {
+  if (aSetting.boolean) return aValue ? "true" : "false";
   return std::to_string(aValue);
 }
 
-// Accepts a number, or true/false for any attribute.
-bool ParseValue(const std::string& aText, PRInt32& aValue) {
-  if (aText == "true") { aValue = 1; return true; }
-  if (aText == "false") { aValue = 0; return true; }
-  char* end = nullptr;
-  long value = std::strtol(aText.c_str(), &end, 10);
-  if (aText.empty() || *end) return false;
-  aValue = static_cast<PRInt32>(value);
-  return true;
-}
-
-void PrintAttributeNames() {
-  std::fprintf(stderr, "settings:");
-  for (const Attribute* attribute = kAttributes; attribute->name; ++attribute)
-    std::fprintf(stderr, " %s", attribute->name);
-  std::fprintf(stderr, "\n");
+// Reads the setting through the toolbar service and reports it.
+int ReportSetting(nsIToolbarService* aToolbar, const CliSetting& aSetting,
+                  const Accessors& aAccessors) {
+  PRInt32 value = 0;
+  nsresult rv = (aToolbar->*aAccessors.get)(&value);
+  if (NS_FAILED(rv)) {
+    std::fprintf(stderr, "tavlora: reading %s failed (0x%08x)\n", aSetting.name,
+                 static_cast<unsigned>(rv));
+    return 1;
+  }
+  Report report;
+  report.Set(aSetting.name, FormatValue(aSetting, value));
+  report.Print(Cli().options.json);
+  return 0;
 }
 
 }  // namespace
 
 int RunGetCommand(const std::vector<std::string>& aArguments) {
-  if (aArguments.size() != 1 || !FindAttribute(aArguments[0])) {
-    std::fprintf(stderr, "usage: tavlora get NAME\n");
-    PrintAttributeNames();
-    return 2;
-  }
-  const Attribute& attribute = *FindAttribute(aArguments[0]);
+  const CliSetting* setting = FindCliSetting(aArguments.at(0));
+  const Accessors* accessors = setting ? FindAccessors(setting->name) : nullptr;
+  if (!accessors) return 2;
   ComPtr<nsIToolbarService> toolbar = ToolbarService();
   if (!toolbar) return 1;
-  PRInt32 value = 0;
-  nsresult rv = (toolbar.Get()->*attribute.get)(&value);
-  if (NS_FAILED(rv)) {
-    std::fprintf(stderr, "tavlora: reading %s failed (0x%08x)\n", attribute.name,
-                 static_cast<unsigned>(rv));
-    return 1;
-  }
-  Report report;
-  report.Set(attribute.name, FormatValue(attribute, value));
-  report.Print(Cli().json);
-  return 0;
+  return ReportSetting(toolbar.Get(), *setting, *accessors);
 }
 
 int RunSetCommand(const std::vector<std::string>& aArguments) {
-  PRInt32 value = 0;
-  const Attribute* attribute = aArguments.size() == 2 ? FindAttribute(aArguments[0]) : nullptr;
-  if (!attribute || !ParseValue(aArguments[1], value)) {
-    std::fprintf(stderr, "usage: tavlora set NAME VALUE\n");
-    PrintAttributeNames();
+  const CliSetting* setting = FindCliSetting(aArguments.at(0));
+  const Accessors* accessors = setting ? FindAccessors(setting->name) : nullptr;
+  long value = 0;
+  if (!accessors || !accessors->set || !ParseCliSettingValue(*setting, aArguments.at(1), value))
     return 2;
-  }
-  if (!attribute->set) {
-    std::fprintf(stderr, "tavlora: %s is read-only\n", attribute->name);
-    return 2;
-  }
   ComPtr<nsIToolbarService> toolbar = ToolbarService();
   if (!toolbar) return 1;
-  nsresult rv = (toolbar.Get()->*attribute->set)(value);
+  nsresult rv = (toolbar.Get()->*accessors->set)(static_cast<PRInt32>(value));
   if (NS_FAILED(rv)) {
-    std::fprintf(stderr, "tavlora: setting %s failed (0x%08x)\n", attribute->name,
+    std::fprintf(stderr, "tavlora: setting %s failed (0x%08x)\n", setting->name,
                  static_cast<unsigned>(rv));
     return 1;
   }
-  // Show what the attribute holds now (a boolean stores true only for 1).
-  PRInt32 stored = 0;
-  (toolbar.Get()->*attribute->get)(&stored);
-  Report report;
-  report.Set(attribute->name, FormatValue(*attribute, stored));
-  report.Print(Cli().json);
-  return 0;
+  // The attribute keeps its value in the preferences file of the profile;
+  // a value that only lives until the host quits was not set.
+  SetLastError(0);
+  if (NS_FAILED(Host::prefs()->SavePrefFile(nullptr))) {
+    const DWORD error = GetLastError();
+    std::fprintf(stderr, "tavlora: %s was not set: the preferences file %s cannot be written%s\n",
+                 setting->name, UnixPathOf(Cli().profileDir + L"\\prefs.js").c_str(),
+                 error ? (" (" + SystemErrorText(error) + ")").c_str() : "");
+    return 1;
+  }
+  // Show what the attribute holds now.
+  return ReportSetting(toolbar.Get(), *setting, *accessors);
 }
 
-int RunHistoryCommand(const std::vector<std::string>& aArguments) {
-  if (!aArguments.empty()) {
-    std::fprintf(stderr, "usage: tavlora history\n");
-    return 2;
-  }
+int RunHistoryCommand(const std::vector<std::string>&) {
   Report report;
   report.DeclareHistory();
   for (HistoryRow& row : ReadHistoryFromRegistry()) report.AddHistory(std::move(row));
-  report.Print(Cli().json);
+  report.Print(Cli().options.json);
   return 0;
 }

@@ -10,6 +10,8 @@
 #include "ServiceConfig.h"
 #include "host/cli/CliContext.h"
 #include "host/runtime/Host.h"
+#include "host/runtime/HostObject.h"
+#include "host/runtime/MessageLoop.h"
 #include "idl/nsIToolbarService.h"
 #include "platform/ComPtr.h"
 #include "platform/Services.h"
@@ -17,15 +19,37 @@
 #include "platform/nsIHttpChannel.h"
 #include "platform/nsIIOService.h"
 #include "platform/nsIInputStream.h"
+#include "platform/nsIStreamListener.h"
 #include "platform/nsIURI.h"
 
 namespace {
 
 const char kToolbarContractID[] = "@TavloraCorp/TavloraCom;1";
 
+// Hears the end of the status request.
+class StopListener final : public HostObject<nsIStreamListener> {
+ public:
+  NS_IMETHOD OnStartRequest(nsIRequest*, nsISupports*) override { return NS_OK; }
+  NS_IMETHOD OnDataAvailable(nsIRequest*, nsISupports*, nsIInputStream*, PRUint32,
+                             PRUint32) override {
+    return NS_OK;
+  }
+  NS_IMETHOD OnStopRequest(nsIRequest*, nsISupports*, nsresult) override {
+    stopped = true;
+    return NS_OK;
+  }
+  bool stopped = false;
+
+ private:
+  void* FindInterface(const nsIID& aIID) override {
+    if (aIID.Equals(nsIRequestObserver::GetIID())) return static_cast<nsIRequestObserver*>(this);
+    return nullptr;
+  }
+};
+
 // Asks the service for its image-list page through the host's network
-// stack, as the module's own requests go; the HTTP status, or 0 when
-// nothing answered.
+// stack, as the module's own requests go, for --timeout seconds at most;
+// the HTTP status, or 0 when nothing answered.
 PRUint32 ServiceStatus() {
   ComPtr<nsIIOService> io;
   if (NS_FAILED(GetServiceByContractID("@mozilla.org/network/io-service;1", io))) return 0;
@@ -35,8 +59,14 @@ PRUint32 ServiceStatus() {
     return 0;
   ComPtr<nsIChannel> channel;
   if (NS_FAILED(io->NewChannelFromURI(uri.Get(), channel.Receive()))) return 0;
-  ComPtr<nsIInputStream> answer;
-  if (NS_FAILED(channel->Open(answer.Receive()))) return 0;
+  ComPtr<StopListener> listener(new StopListener());
+  if (NS_FAILED(channel->AsyncOpen(listener.Get(), nullptr))) return 0;
+  StopListener* heard = listener.Get();
+  if (!MessageLoop::RunUntil([heard] { return heard->stopped; },
+                             Cli().options.stallSeconds * 1000u)) {
+    channel->Cancel(NS_BINDING_ABORTED);
+    return 0;
+  }
   ComPtr<nsIHttpChannel> http;
   PRUint32 status = 0;
   if (NS_SUCCEEDED(http.QueryFrom(channel.Get()))) http->GetResponseStatus(&status);
@@ -122,7 +152,7 @@ int RunStatusCommand(const std::vector<std::string>&) {
     std::printf("  %s = %s\n", entry.name.c_str(), entry.value.c_str());
   std::printf("history:\n  %-13s %u\n", "entries", CountHistoryEntries());
   PRUint32 status = ServiceStatus();
-  std::printf("service:\n  %-13s %s\n", Cli().service.c_str(),
+  std::printf("service:\n  %-13s %s\n", Cli().options.service.c_str(),
               status ? ("answers (HTTP " + std::to_string(status) + ")").c_str()
                      : "does not answer");
 

@@ -2,7 +2,15 @@
 
 #include "host/runtime/MessageLoop.h"
 
+namespace {
+
+unsigned gArmed = 0;  // user-interface thread only
+
+}  // namespace
+
 Timer::~Timer() { Disarm(); }
+
+unsigned Timer::ArmedCount() { return gArmed; }
 
 NS_IMETHODIMP Timer::Init(nsIObserver* aObserver, PRUint32 aDelay, PRUint32 aType) {
   if (!aObserver) return NS_ERROR_NULL_POINTER;
@@ -57,6 +65,7 @@ nsresult Timer::Arm(PRUint32 aDelay, PRUint32 aType) {
   mTimerId = MessageLoop::StartTimer(aDelay ? aDelay : 1, [this] { Fire(); });
   if (!mTimerId) return NS_ERROR_NOT_INITIALIZED;
   AddRef();  // the armed timer's own reference, dropped by Disarm
+  ++gArmed;
   return NS_OK;
 }
 
@@ -64,6 +73,7 @@ void Timer::Disarm() {
   if (!mTimerId) return;
   MessageLoop::StopTimer(mTimerId);
   mTimerId = 0;
+  --gArmed;
   Release();
 }
 

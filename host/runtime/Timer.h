@@ -21,6 +21,9 @@ class Timer final : public HostObject<nsITimer> {
   NS_IMETHOD GetType(PRUint32* aType) override;
   NS_IMETHOD GetClosure(void** aClosure) override;
 
+  // Timers of the process that are armed now.
+  static unsigned ArmedCount();
+
  private:
   ~Timer() override;
   nsresult Arm(PRUint32 aDelay, PRUint32 aType);

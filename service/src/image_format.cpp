@@ -18,6 +18,34 @@ std::int32_t Le32(std::string_view b, std::size_t at) {
   return static_cast<std::int32_t>(Le16(b, at) | (Le16(b, at + 2) << 16));
 }
 
+// Width and height from the first image file directory of a TIFF file: the
+// tags ImageWidth (256) and ImageLength (257), each a SHORT or a LONG.
+std::optional<PixelSize> TiffPixelSize(std::string_view b) {
+  const bool little = b[0] == 'I';
+  auto u16 = [&](std::size_t at) { return little ? Le16(b, at) : Be16(b, at); };
+  auto u32 = [&](std::size_t at) {
+    return little ? static_cast<std::uint32_t>(Le32(b, at)) : Be32(b, at);
+  };
+  if (b.size() < 8) return std::nullopt;
+  const std::uint32_t directory = u32(4);
+  if (directory > b.size() || b.size() - directory < 2) return std::nullopt;
+  const std::uint32_t entries = u16(directory);
+  PixelSize size;
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    const std::size_t at = directory + 2 + static_cast<std::size_t>(i) * 12;
+    if (at + 12 > b.size()) return std::nullopt;
+    const std::uint32_t tag = u16(at), type = u16(at + 2);
+    if (tag != 256 && tag != 257) continue;
+    std::uint32_t value = 0;
+    if (type == 3) value = u16(at + 8);
+    else if (type == 4) value = u32(at + 8);
+    else return std::nullopt;
+    (tag == 256 ? size.width : size.height) = static_cast<int>(value);
+  }
+  if (size.width <= 0 || size.height <= 0) return std::nullopt;
+  return size;
+}
+
 }  // namespace
 
 std::optional<ImageFormat> SniffImage(std::string_view b) {
@@ -61,6 +89,7 @@ std::optional<PixelSize> ReadPixelSize(std::string_view b) {
   if (format->extension == "bmp") {
     return PixelSize{std::abs(Le32(b, 18)), std::abs(Le32(b, 22))};
   }
+  if (format->extension == "tif") return TiffPixelSize(b);
   if (format->extension == "jpg") {
     std::size_t i = 2;
     while (i + 4 <= b.size()) {
@@ -85,6 +114,11 @@ std::optional<PixelSize> ReadPixelSize(std::string_view b) {
     }
   }
   return std::nullopt;
+}
+
+bool IsReadableImage(std::string_view bytes) {
+  auto size = ReadPixelSize(bytes);
+  return size && size->width > 0 && size->height > 0;
 }
 
 }  // namespace tavlora

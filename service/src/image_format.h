@@ -23,7 +23,11 @@ struct PixelSize {
   int height = 0;
 };
 
-// Width and height from a PNG, GIF, BMP or JPEG header.
+// Width and height from a PNG, GIF, BMP, JPEG or TIFF header.
 std::optional<PixelSize> ReadPixelSize(std::string_view bytes);
+
+// Whether the bytes are an image the service can read: a known format whose
+// header gives it a size.
+bool IsReadableImage(std::string_view bytes);
 
 }  // namespace tavlora

@@ -30,20 +30,40 @@ std::string DonePageLink(const StoredImage& image, const std::string& domain) {
 std::string ShortLink(const StoredImage& image) { return "i/" + image.code + "/" + image.name; }
 
 std::string SafeFileName(const std::string& sent, const std::string& fallback_ext) {
+  static const char kHex[] = "0123456789ABCDEF";
   std::string base = sent;
   auto cut = base.find_last_of("/\\");
   if (cut != std::string::npos) base = base.substr(cut + 1);
-  std::string out;
+  // The name's units: a letter, digit, '.', '-' or '_' as it is; one '_'
+  // for a run of other ASCII characters; each byte of a non-ASCII character
+  // percent-encoded, so that such a name keeps its stem.
+  std::vector<std::string> units;
   for (char c : base) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      units.push_back({'%', kHex[byte >> 4], kHex[byte & 15]});
+      continue;
+    }
     bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                 c == '-' || c == '_';
-    char put = keep ? c : '_';
-    if (put == '_' && !out.empty() && out.back() == '_') continue;
-    out.push_back(put);
+    if (!keep && !units.empty() && units.back() == "_") continue;
+    units.push_back(keep ? std::string(1, c) : "_");
   }
-  while (!out.empty() && (out.front() == '.' || out.front() == '_')) out.erase(0, 1);
-  if (out.size() > 80) out = out.substr(out.size() - 80);
-  while (!out.empty() && out.front() == '.') out.erase(0, 1);
+  auto drop_leading = [&units](const char* which) {
+    while (!units.empty() && units.front().size() == 1 && std::string(which).find(units.front()[0]) != std::string::npos)
+      units.erase(units.begin());
+  };
+  drop_leading("._");
+  // At most 80 characters, the end (with the extension) kept.
+  std::size_t length = 0;
+  for (const auto& unit : units) length += unit.size();
+  while (length > 80) {
+    length -= units.front().size();
+    units.erase(units.begin());
+  }
+  drop_leading(".");
+  std::string out;
+  for (const auto& unit : units) out += unit;
   if (out.empty() || out.find_first_not_of("._-") == std::string::npos) {
     out = "image";
     if (!fallback_ext.empty()) out += "." + fallback_ext;

@@ -50,8 +50,9 @@ std::string DonePageLink(const StoredImage& image, const std::string& domain);
 std::string ShortLink(const StoredImage& image);
 
 // A URL-safe file name made from a sent name: no folders, only letters,
-// digits, '.', '-' and '_', at most 80 bytes; "image" plus the extension
-// of `fallback_ext` when nothing is left.
+// digits, '.', '-' and '_' and the percent-encoded bytes of non-ASCII
+// characters, at most 80 characters; "image" plus the extension of
+// `fallback_ext` when nothing is left.
 std::string SafeFileName(const std::string& sent, const std::string& fallback_ext);
 
 class ImageStore {

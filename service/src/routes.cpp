@@ -304,6 +304,12 @@ void Router::Upload(const Request&, Response& res, const Form& form) {
 }
 
 void Router::StoreAndAnswer(Response& res, const std::string& bytes, UploadMeta meta, bool as_xml) {
+  // As an image host does: what it cannot read as a picture it does not host.
+  if (!IsReadableImage(bytes)) {
+    const std::string reason = "the file " + meta.original_name + " is not an image the service can read";
+    if (as_xml) return SendUploadAnswer(res, RefusalAnswer(reason), 400);
+    return SetHtml(res, 400, MessagePage("Upload refused", reason));
+  }
   std::string error;
   auto image = state_.store.Add(bytes, meta, error);
   if (!image) return SetText(res, 500, "cannot store the image: " + error);
@@ -407,7 +413,8 @@ void Router::Content(const Request& req, Response& res) {
 
 void Router::ServeStored(const Request& req, Response& res, bool thumb) {
   auto image = state_.store.Find(req.matches[1]);
-  const std::string name = req.matches[2];
+  // The path arrives decoded; stored names keep non-ASCII bytes encoded.
+  const std::string name = PercentEncode(req.matches[2].str(), "");
   if (!image || !OnImageServer(*image) || (thumb ? !image->has_thumb || image->thumb_name != name : image->name != name)) {
     return SetText(res, 404, "no such image: " + t_ctx.path);
   }

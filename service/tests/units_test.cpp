@@ -129,7 +129,9 @@ TEST(Names, SafeFileNames) {
       {"../../etc/passwd", "", "passwd"},
       {"..", "png", "image.png"},
       {"", "gif", "image.gif"},
-      {"\xE9t\xE9.png", "png", "t_.png"},
+      {"\xE9t\xE9.png", "png", "%E9t%E9.png"},
+      {"caf\xC3\xA9 au lait.jpg", "jpg", "caf%C3%A9_au_lait.jpg"},
+      {std::string(30, '\xE9') + ".gif", "gif", std::string("%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9%E9.gif")},
       {".hidden", "", "hidden"},
   };
   for (const auto& [sent, ext, expected] : cases) EXPECT_EQ(SafeFileName(sent, ext), expected) << sent;
@@ -157,7 +159,7 @@ TEST(ImageFormat, SniffAndPixelSize) {
   ASSERT_TRUE(size);
   EXPECT_EQ(size->width, 33);
   EXPECT_EQ(size->height, 17);
-  for (const char* format : {"png", "gif", "jpg"}) {
+  for (const char* format : {"png", "gif", "jpg", "tiff"}) {
     std::string bytes = test::MakeImage(40, 25, format);
     auto s = ReadPixelSize(bytes);
     ASSERT_TRUE(s) << format;

@@ -89,18 +89,43 @@ TEST_F(UploadTest, BinaryFileWithCrLfAndBoundaryLookalikesArrivesIntact) {
   EXPECT_EQ(XmlText(r.body, "thumb_exists"), "yes");
 }
 
-TEST_F(UploadTest, FileThatIsNoImageIsHostedWithoutThumbnail) {
-  const std::string text = "just some notes\r\nnot an image\r\n";
-  ModuleForm form;
-  form.AddField("xml", "yes").AddFile("fileupload", "notes.txt", "application/octet-stream", text);
-  RawResponse r = Post("http://tavlora.test/", form);
-  ASSERT_EQ(r.status, 200);
-  EXPECT_EQ(XmlText(r.body, "thumb_exists"), "no");
-  EXPECT_FALSE(XmlText(r.body, "thumb_link"));
-  RawResponse image = Fetch(port(), *XmlText(r.body, "image_link"));
+TEST_F(UploadTest, FileThatIsNoReadableImageIsRefused) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string zero_width = MakeBmp(4, 4, "\x01");
+  zero_width.replace(18, 4, std::string(4, '\0'));
+  const std::vector<Case> cases = {
+      {"notes.txt", "just some notes\r\nnot an image\r\n"},
+      {"cut.png", std::string("\x89PNG\r\n\x1a\n", 8)},
+      {"flat.bmp", zero_width},
+      {"fake.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + "no markers follow"},
+  };
+  for (const auto& c : cases) {
+    ModuleForm form;
+    form.AddField("xml", "yes").AddFile("fileupload", c.name, "image/jpeg", c.bytes);
+    RawResponse r = Post("http://tavlora.test/", form);
+    EXPECT_EQ(r.status, 400) << c.name;
+    EXPECT_FALSE(XmlText(r.body, "image_link")) << c.name;
+    EXPECT_EQ(XmlText(r.body, "error"), "the file " + std::string(c.name) + " is not an image the service can read")
+        << r.body;
+  }
+}
+
+TEST_F(UploadTest, NonAsciiNameKeepsItsStemInTheLinks) {
+  // The module sends names in the Windows code page: "caf\xE9" is "cafe" with an acute e.
+  const std::string bmp = MakeBmp(300, 200, "\x21");
+  RawResponse r = Upload("C:\\pics\\caf\xE9 cr\xE8me.bmp", bmp);
+  ASSERT_EQ(r.status, 200) << r.body;
+  const std::string link = *XmlText(r.body, "image_link");
+  EXPECT_EQ(link.substr(link.rfind('/') + 1), "caf%E9_cr%E8me.bmp");
+  RawResponse image = Fetch(port(), link);
   EXPECT_EQ(image.status, 200);
-  EXPECT_EQ(image.body, text);
-  EXPECT_EQ(image.Header("content-type"), "application/octet-stream");
+  EXPECT_TRUE(image.body == bmp);
+  const std::string thumb = *XmlText(r.body, "thumb_link");
+  EXPECT_EQ(thumb.substr(thumb.rfind('/') + 1), "caf%E9_cr%E8me.jpg");
+  EXPECT_EQ(Fetch(port(), thumb).status, 200);
 }
 
 TEST_F(UploadTest, OptionsOfTheFormAreKeptWithTheImage) {

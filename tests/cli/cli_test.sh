@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The README's main job and the command table, run through ./tavlora against
-# the stand-in service: the embedded one, and ones started here with faults.
+# The README's main job and the command table, run through ./tavlora as a
+# person runs it: against the embedded stand-in service, ones started here
+# with faults, a listener that never answers, a port that refuses, and with
+# signals, concurrent commands and bad usage.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -17,15 +19,25 @@ check() {  # check DESCRIPTION COMMAND...
   if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
 tav() { "$root/tavlora" --profile "$work/profile" "$@"; }
+now() { date +%s.%N; }
+seconds_since() { python3 -c 'import sys, time; print(round(time.time() - float(sys.argv[1]), 1))' "$1"; }
+less_than() { python3 -c 'import sys; sys.exit(not float(sys.argv[1]) < float(sys.argv[2]))' "$1" "$2"; }
 
-# Starts a stand-in service with extra options; sets $port.
+# Starts a stand-in service with extra options; sets $port and $service_log.
 start_service() {
-  local port_file=$work/port.$RANDOM
-  "$root/build/native/tavlora-service" --port 0 --port-file "$port_file" \
-    --store "$work/store.$RANDOM" "$@" >/dev/null 2>&1 &
+  local id=$RANDOM
+  service_log=$work/requests.$id.log
+  "$root/build/native/tavlora-service" --port 0 --port-file "$work/port.$id" \
+    --store "$work/store.$id" --log "$service_log" "$@" >/dev/null 2>&1 &
   services+=($!)
-  for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.05; done
-  port=$(cat "$port_file")
+  service_pid=$!
+  for _ in $(seq 200); do [ -s "$work/port.$id" ] && break; sleep 0.025; done
+  port=$(cat "$work/port.$id")
+}
+
+# Processes still running in the profile's Wine prefix.
+prefix_processes() {
+  grep -l -z -x "WINEPREFIX=$1/wine" /proc/[0-9]*/environ 2>/dev/null | wc -l
 }
 
 # --- upload of two files with the embedded service ---------------------------
@@ -50,52 +62,176 @@ out=$(tav history)
 check "history lists both uploads oldest first" \
   bash -c '[ "$(cut -f2 <<<"$1" | sed -n 1p)" = name=sample.png ] && [ "$(cut -f2 <<<"$1" | sed -n 2p)" = name=landscape.jpg ]' _ "$out"
 check "a picture that fits has no thumbnail" grep -q $'thumb_link=(absent)' <<<"$(sed -n 1p <<<"$out")"
-check "--json upload parses" python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert d["links"]==[] and d["skipped"]==["/nonexistent.png"]' "$(tav --json upload /nonexistent.png 2>/dev/null)"
+check "--json upload parses" python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert d["links"]==[] and d["skipped"]==["/nonexistent.png"] and d["history"]==2' "$(tav --json upload /nonexistent.png 2>/dev/null)"
 json=$(tav --json history)
 check "--json history parses" python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert len(d["history"])==2 and d["history"][0]["thumb_link"] is None' "$json"
 
 # --- settings and a paste --------------------------------------------------------
 check "set linkStyle 1" grep -qx 'linkStyle 1' <<<"$(tav set linkStyle 1)"
 check "get linkStyle" grep -qx 'linkStyle 1' <<<"$(tav get linkStyle)"
-check "set publicStatus 2 stores false" grep -qx 'publicStatus false' <<<"$(tav set publicStatus 2)"
-check "hasHistory is read-only" bash -c '! "$@" 2>/dev/null' _ "$root/tavlora" --profile "$work/profile" set hasHistory 0
+check "set publicStatus false" grep -qx 'publicStatus false' <<<"$(tav set publicStatus false)"
 out=$(tav paste 0)
 check "paste 0 fills both text areas with the bulletin-board link" \
   test "$(grep -c '^\[URL=http://www.tavlora.test/image.php?id=.*\]\[IMG\]http://img.*/sample.png\[/IMG\]\[/URL\]$' <<<"$out")" = 2
 check "paste past the history fails" bash -c '! "$@" >/dev/null 2>&1' _ "$root/tavlora" --profile "$work/profile" paste 5
-check "bad usage exits 2" bash -c '"$@" >/dev/null 2>&1; [ $? = 2 ]' _ "$root/tavlora" --profile "$work/profile" frobnicate
 tav set linkStyle 0 >/dev/null
+tav set publicStatus true >/dev/null
+
+# --- bad usage: exit 2 before Wine starts; help: exit 0 -------------------------
+while IFS='|' read -r what arguments; do
+  # shellcheck disable=SC2086
+  "$root/tavlora" --profile "$work/fresh" $arguments >"$work/usage.out" 2>"$work/usage.err"; code=$?
+  check "bad usage exits 2: $what" test "$code" = 2
+  check "bad usage says why: $what" grep -q '^tavlora: .*' "$work/usage.err"
+done <<'EOF'
+--timeout that is no number|--timeout abc upload examples/sample.png
+--timeout 0|--timeout 0 upload examples/sample.png
+a negative paste index|paste -1
+a paste index that is no number|paste abc
+a resize out of range|set resize 99999999999
+a boolean that is neither|set publicStatus 2
+a read-only setting|set hasHistory 0
+an unknown command|frobnicate
+upload without files|upload
+an unknown --on-error|--on-error maybe upload examples/sample.png
+choose without --display|choose
+EOF
+check "bad usage starts no Wine" test ! -e "$work/fresh/wine"
+for help in --help help; do
+  out=$("$root/tavlora" "$help" 2>/dev/null); code=$?
+  check "$help exits 0" test "$code" = 0
+  check "$help prints the usage" grep -q '^usage: tavlora ' <<<"$out"
+done
 
 # --- the link's image serves the uploaded bytes -----------------------------------
 start_service --no-small-thumbs
-out=$(tav --service "127.0.0.1:$port" upload examples/sample.png 2>/dev/null)
+good=$port
+out=$(tav --service "127.0.0.1:$good" upload examples/sample.png 2>/dev/null)
 src=$(grep -o 'img src="[^"]*"' <<<"$out" | head -1 | sed 's/img src="//; s/"$//')
 check "the link names the image itself" grep -q '/i/.*/sample.png$' <<<"$src"
-curl -s -x "127.0.0.1:$port" -o "$work/fetched" "$src"
+curl -s -x "127.0.0.1:$good" -o "$work/fetched" "$src"
 check "the link's image URL serves the same bytes" cmp -s "$work/fetched" examples/sample.png
 
 # --- drop: the toolbar as target opens the service's page -------------------------
-out=$(tav --service "127.0.0.1:$port" drop examples/sample.png examples/landscape.jpg 2>/dev/null); code=$?
+out=$(tav --service "127.0.0.1:$good" drop examples/sample.png examples/landscape.jpg 2>/dev/null); code=$?
 check "drop exits 0" test "$code" = 0
 check "drop posts the pictures page with the two ids" \
   bash -c 'grep -q "^POST http://tavlora.test/toolbar/pictures.php$" <<<"$1" && [ "$(grep -c "^  id\[\]=i/" <<<"$1")" = 2 ]' _ "$out"
 
+# --- more files than the history keeps: every one is reported uploaded -----------
+mkdir -p "$work/many"
+for i in $(seq -w 1 12); do cp examples/sample.png "$work/many/pic$i.png"; done
+out=$(tav --service "127.0.0.1:$good" --json upload "$work"/many/*.png 2>"$work/many.err"); code=$?
+check "12 files upload with exit 0" test "$code" = 0
+check "12 files give 12 links, nothing skipped, history as a number" python3 -c '
+import json, sys
+d = json.loads(sys.argv[1])
+assert len(d["links"]) == 12 and d["skipped"] == [] and d["history"] == 10, d' "$out"
+
+# A history that keeps nothing does not make uploads count as skipped.
+echo 'user_pref("extensions.tavloratoolbar.pasteMax", 0);' >>"$work/profile/host/prefs.js"
+out=$(tav --service "127.0.0.1:$good" upload examples/sample.png examples/landscape.jpg 2>/dev/null); code=$?
+check "with pasteMax 0 both files still upload with exit 0" test "$code" = 0
+check "... and give their links" test "$(grep -c '^<a href=' <<<"$out")" = 2
+sed -i '/pasteMax/d' "$work/profile/host/prefs.js"
+
 # --- a service that closes every connection ---------------------------------------
 start_service --fault /=drop
-start=$(date +%s)
+start=$(now)
 tav --service "127.0.0.1:$port" --timeout 30 upload examples/sample.png examples/landscape.jpg \
   >"$work/drop.out" 2>"$work/drop.err"; code=$?
-elapsed=$(( $(date +%s) - start ))
+elapsed=$(seconds_since "$start")
 check "a dropping service ends with exit 1" test "$code" = 1
-check "one line per skipped file" test "$(grep -c '^tavlora: skipped ' "$work/drop.err")" = 2
-check "within the time limit ($elapsed s)" test "$elapsed" -lt 60
+check "one line per skipped file, with the reason" \
+  test "$(grep -c '^tavlora: skipped examples/.*: Cannot upload file: .* (the connection was closed without an answer)$' "$work/drop.err")" = 2
+check "within the time limit ($elapsed s)" less_than "$elapsed" 60
 
-# --- files that cannot be uploaded -----------------------------------------------
+# --- a service that accepts and never answers --------------------------------------
+python3 "$root/tests/cli/silent_listener.py" "$work/silent.port" &
+services+=($!)
+for _ in $(seq 200); do [ -s "$work/silent.port" ] && break; sleep 0.025; done
+start=$(now)
+tav --service "127.0.0.1:$(cat "$work/silent.port")" --timeout 5 upload examples/sample.png \
+  >/dev/null 2>"$work/silent.err"; code=$?
+elapsed=$(seconds_since "$start")
+check "a silent service with --timeout 5 ends with exit 1" test "$code" = 1
+check "... in under 15 s ($elapsed s)" less_than "$elapsed" 15
+check "... saying why" grep -q '^tavlora: skipped examples/sample.png: no progress for 5 s$' "$work/silent.err"
+
+# --- --on-error yes against a port that refuses: a few spaced retries, then No -----
+refused=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+start=$(now)
+tav --service "127.0.0.1:$refused" --on-error yes upload examples/sample.png \
+  >/dev/null 2>"$work/refused.err"; code=$?
+elapsed=$(seconds_since "$start")
+check "--on-error yes on a refused port ends with exit 1" test "$code" = 1
+check "... after 3 retries" grep -q '^tavlora: skipped examples/sample.png: Cannot upload file: examples/sample.png (connection refused) after 3 retries$' "$work/refused.err"
+check "... waiting 1 + 2 + 4 s between them ($elapsed s)" less_than 7 "$elapsed"
+
+# --- files that cannot be uploaded, each with its reason --------------------------
 echo "not an image" >"$work/notes.txt"
-tav upload "$work/missing.png" "$work/notes.txt" examples/sample.png >/dev/null 2>"$work/bad.err"; code=$?
-check "unknown and unsupported files end with exit 1" test "$code" = 1
-check "a missing file is named" grep -q '^tavlora: no such file: .*missing.png$' "$work/bad.err"
-check "an unsupported file is named with its reason" grep -q '^tavlora: refused .*notes.txt: Unsupported file type$' "$work/bad.err"
+echo "not an image" >"$work/fake.png"
+: >"$work/empty.png"
+long=$work/$(printf 'folder-with-a-long-name-%02d/' $(seq 1 12))
+mkdir -p "$long"; cp examples/sample.png "$long/deep.png"
+cp examples/sample.png "$work/café.png"
+cp examples/sample.png "$work/снимок.png"
+tav --service "127.0.0.1:$good" upload "$work/missing.png" "$work/notes.txt" "$work/fake.png" \
+  "$work/empty.png" "$long/deep.png" "$work/снимок.png" "$work/café.png" \
+  >"$work/bad.out" 2>"$work/bad.err"; code=$?
+check "files that cannot be uploaded end with exit 1" test "$code" = 1
+check "a missing file is named as typed" grep -qx "tavlora: no such file: $work/missing.png" "$work/bad.err"
+check "an unsupported file is named with the module's reason" grep -qx "tavlora: refused $work/notes.txt: Unsupported file type" "$work/bad.err"
+check "a file that is no image is skipped with the service's reason" \
+  grep -qx "tavlora: skipped $work/fake.png: Cannot upload file: $work/fake.png (the service refused it: the file fake.png is not an image the service can read)" "$work/bad.err"
+check "an empty file is skipped with the service's reason" \
+  grep -q "^tavlora: skipped $work/empty.png: .*(the service refused it: the file part \"fileupload\" is empty)$" "$work/bad.err"
+check "a path over the Windows limit is refused as such" \
+  grep -qx "tavlora: refused $long/deep.png: the path is longer than the Windows limit of 259 characters" "$work/bad.err"
+check "a name the Windows code page cannot write is refused as such" \
+  grep -q "^tavlora: refused $work/снимок.png: its path cannot be written in the Windows code page" "$work/bad.err"
+check "a name in the Windows code page keeps its stem in the link" grep -q '/i/[a-z0-9]*/caf%E9.png"' "$work/bad.out"
+
+# --- a preferences file that cannot be written ------------------------------------
+mkdir "$work/profile/host/prefs.js.tmp"  # where the host writes the file first
+out=$(tav set linkStyle 2 2>"$work/set.err"); code=$?
+check "set that cannot write the preferences ends with exit 1" test "$code" = 1
+check "... and says so" grep -q "^tavlora: linkStyle was not set: the preferences file $work/profile/host/prefs.js cannot be written" "$work/set.err"
+check "get still answers" grep -qx 'linkStyle 0' <<<"$(tav get linkStyle)"
+check "status still answers" grep -q "answers (HTTP 200)" <<<"$(tav status)"
+rmdir "$work/profile/host/prefs.js.tmp"
+
+# --- two commands on one profile: the second waits for the first ------------------
+for i in 1 2 3 4; do cp examples/sample.png "$work/both$i.png"; done
+tav --service "127.0.0.1:$good" upload "$work/both1.png" "$work/both2.png" >/dev/null 2>"$work/both.a.err" &
+first=$!
+tav --service "127.0.0.1:$good" upload "$work/both3.png" "$work/both4.png" >/dev/null 2>"$work/both.b.err" &
+second=$!
+wait "$first"; code_a=$?
+wait "$second"; code_b=$?
+check "two uploads on one profile both succeed" test "$code_a$code_b" = 00
+check "... one of them waited, saying so" grep -q '^tavlora: waiting for the other command on the profile' "$work/both.a.err" "$work/both.b.err"
+check "... and the history holds all four" \
+  test "$(tav history | cut -f2 | grep -c '^name=both[1-4].png$')" = 4
+
+# --- SIGTERM to the command's process group mid-run --------------------------------
+start_service --fault /=delay:1000
+setsid "$root/tavlora" --profile "$work/profile" --service "127.0.0.1:$port" upload \
+  examples/sample.png examples/landscape.jpg "$work/both1.png" "$work/both2.png" \
+  >"$work/term.out" 2>"$work/term.err" &
+group=$!
+for _ in $(seq 400); do grep -q '^tavlora: item 2 of 4$' "$work/term.err" && break; sleep 0.025; done
+kill -TERM -- -"$group"
+start=$(now)
+wait "$group"; code=$?
+elapsed=$(seconds_since "$start")
+kill "$service_pid"; wait "$service_pid" 2>/dev/null  # its log is complete once it has stopped
+check "SIGTERM ends the command with exit 143" test "$code" = 143
+check "... within a second ($elapsed s)" less_than "$elapsed" 1.5
+check "... after printing what was done" grep -q '^<a href=' "$work/term.out"
+check "... naming what was not" test "$(grep -c '^tavlora: skipped .*: interrupted$' "$work/term.err")" = 3
+check "... with no request after the one in flight" test "$(grep -c '^POST ' "$service_log")" = 2
+check "... and nothing of the profile left running" test "$(prefix_processes "$work/profile")" = 0
 
 echo "$failures failed"
 [ "$failures" = 0 ]

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/runtime/MessageLoop.h"
+#include "host/runtime/net/HttpChannel.h"
 #include "platform/ComPtr.h"
 #include "platform/Services.h"
 #include "platform/nsIChannel.h"
@@ -16,6 +17,8 @@
 #include "platform/nsICookieManager.h"
 #include "platform/nsIHttpChannel.h"
 #include "platform/nsIIOService.h"
+#include "platform/nsIPrefBranch.h"
+#include "platform/nsIPrefService.h"
 #include "platform/nsISimpleEnumerator.h"
 #include "platform/nsIStringInputStream.h"
 #include "platform/nsIURI.h"
@@ -79,8 +82,12 @@ class NetTest : public ::testing::Test {
     return http;
   }
 
+  // A request that does not end in time is dropped while its listener, on
+  // the caller's stack, still lives.
   static bool WaitForStop(const RecordingListener& aListener, DWORD aTimeoutMs = 10000) {
-    return MessageLoop::RunUntil([&] { return aListener.Stopped(); }, aTimeoutMs);
+    if (MessageLoop::RunUntil([&] { return aListener.Stopped(); }, aTimeoutMs)) return true;
+    HttpChannel::AbandonAll();
+    return false;
   }
 
   std::vector<CookieSeen> Cookies() {
@@ -197,17 +204,13 @@ TEST_F(NetTest, ProxyPreferencesCarryEveryHostToTheService) {
             LastLogLine());
 }
 
-// Off by default: under CTest on a fresh Wine prefix, a test that starts and
-// stops a second service sometimes never gets its exchange back from WinHTTP
-// (every thread waits on the wineserver; a socket to the service sits in
-// CLOSE-WAIT), which never happens when the executable runs on its own. Run it with
-// --gtest_also_run_disabled_tests; dropped connections are checked end to end.
-TEST_F(NetTest, DISABLED_NetworkFailuresEndInAFailureStatus) {
+TEST_F(NetTest, NetworkFailuresEndInAFailureStatus) {
   // A port that nobody listens on: the service's, after it stopped.
   StandInService stopped;
   ASSERT_TRUE(stopped.Start()) << stopped.error();
   std::string refusedUrl = stopped.DirectUrl("/");
   stopped.Stop();
+  ASSERT_TRUE(sService->SetFault("/transload.php", "drop"));
 
   struct Case {
     const char* name;
@@ -215,6 +218,7 @@ TEST_F(NetTest, DISABLED_NetworkFailuresEndInAFailureStatus) {
     nsresult status;
   } cases[] = {
       {"refused", refusedUrl, NS_ERROR_CONNECTION_REFUSED},
+      {"dropped", sService->DirectUrl("/transload.php"), NS_ERROR_NET_RESET},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -252,6 +256,67 @@ TEST_F(NetTest, CancelEndsTheRequestAtOnceWithTheCancelStatus) {
   MessageLoop::RunUntil([] { return false; }, 1800);
   EXPECT_EQ("start stop", listener.Names());
   EXPECT_EQ(NS_OK, http->Cancel(NS_BINDING_ABORTED)) << "a finished request";
+}
+
+// The host's own limit on an exchange, whatever WinHTTP does meanwhile (under
+// Wine a peer that never answers is waited on for good).
+TEST_F(NetTest, AnExchangeThatOutlivesItsDeadlineEndsInATimeout) {
+  ASSERT_TRUE(sService->SetFault("/toolbar/pictures.php", "delay:4000"));
+  ComPtr<nsIPrefService> prefs;
+  ASSERT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/preferences-service;1", prefs));
+  ComPtr<nsIPrefBranch> http;
+  ASSERT_EQ(NS_OK, prefs->GetBranch("network.http.", http.Receive()));
+  ASSERT_EQ(NS_OK, http->SetIntPref("exchange_timeout", 1));
+  const std::string url = sService->DirectUrl("/toolbar/pictures.php");
+  for (bool blocking : {false, true}) {
+    SCOPED_TRACE(blocking ? "Open" : "AsyncOpen");
+    ComPtr<nsIHttpChannel> channel = NewChannel(url);
+    ASSERT_TRUE(channel);
+    DWORD started = GetTickCount();
+    nsresult status = NS_OK;
+    if (blocking) {
+      ComPtr<nsIInputStream> answer;
+      status = channel->Open(answer.Receive());
+      EXPECT_FALSE(answer);
+    } else {
+      RecordingListener listener;
+      ASSERT_EQ(NS_OK, channel->AsyncOpen(&listener, nullptr));
+      ASSERT_TRUE(WaitForStop(listener));
+      EXPECT_EQ("start stop", listener.Names());
+      status = listener.StopStatus();
+    }
+    DWORD took = GetTickCount() - started;
+    EXPECT_EQ(NS_ERROR_NET_TIMEOUT, status);
+    EXPECT_GE(took, 900u);
+    EXPECT_LT(took, 3000u) << "the answer comes after 4 s";
+  }
+}
+
+// A cancelled exchange lets its worker go at once: nothing waits for the
+// answer that the service would give much later, not even the shutdown.
+TEST_F(NetTest, ACancelledExchangeDoesNotHoldTheShutdown) {
+  ASSERT_TRUE(sService->SetFault("/toolbar/pictures.php", "delay:8000", 1));
+  RecordingListener listener;
+  ComPtr<nsIHttpChannel> http = NewChannel(sService->DirectUrl("/toolbar/pictures.php"));
+  ASSERT_EQ(NS_OK, http->AsyncOpen(&listener, nullptr));
+  // The service takes a one-time fault when the request reaches it.
+  auto faultTaken = [] {
+    std::string faults;
+    RawHttp(sService->port(), L"GET", L"/_control/faults", std::string(), std::wstring(),
+            &faults);
+    return faults.find("/toolbar/pictures.php") == std::string::npos;
+  };
+  for (DWORD started = GetTickCount(); !faultTaken() && GetTickCount() - started < 5000;)
+    Sleep(10);
+  ASSERT_TRUE(faultTaken()) << "the request never reached the service";
+  EXPECT_EQ(NS_OK, http->Cancel(NS_BINDING_ABORTED));
+  ASSERT_TRUE(WaitForStop(listener));
+  EXPECT_EQ(NS_BINDING_ABORTED, listener.StopStatus());
+  http.Reset();
+  mIo.Reset();
+  DWORD started = GetTickCount();
+  mHost.Quit();
+  EXPECT_LT(GetTickCount() - started, 1500u);
 }
 
 TEST_F(NetTest, ListenerFailuresCancelTheRestOfTheRequest) {

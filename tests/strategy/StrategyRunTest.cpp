@@ -140,7 +140,7 @@ class StrategyRunTest : public StandInServiceSuite {
 TEST_F(StrategyRunTest, EachFileIsPostedWithItsFieldsInOrder) {
   const std::wstring a = Image(L"a.png");
   const std::wstring b = Image(L"b.gif");
-  MakeTestFile(b, 300, false);
+  MakeTestFile(b, 300);
   CFileUploadStrategy& strategy = mUploader->MakeFileStrategy();
   ASSERT_EQ(0u, strategy.SetOption(L"remove_size_bar", Bool(true).Get()));
   ASSERT_EQ(0u,

@@ -16,6 +16,7 @@
 #include "formats/DiskFile.h"
 #include "formats/MultipartForm.h"
 #include "host/runtime/MessageLoop.h"
+#include "host/runtime/net/HttpChannel.h"
 #include "platform/ComPtr.h"
 #include "platform/Services.h"
 #include "platform/nsICookie.h"
@@ -103,8 +104,12 @@ class HttpPosterTest : public StandInServiceSuite {
   }
   void TearDown() override { mHost.Quit(); }
 
+  // Requests that have not ended in time are dropped while their listeners,
+  // on the caller's stack, still live.
   static bool WaitFor(const std::function<bool()>& aDone, DWORD aTimeoutMs = 10000) {
-    return MessageLoop::RunUntil(aDone, aTimeoutMs);
+    if (MessageLoop::RunUntil(aDone, aTimeoutMs)) return true;
+    HttpChannel::AbandonAll();
+    return false;
   }
   static std::string LastLogLine() {
     std::vector<std::string> lines = sService->LogLines();
@@ -202,11 +207,7 @@ TEST_F(HttpPosterTest, HeaderThatIsNoTextRaises) {
   EXPECT_EQ("", listener.Names());
 }
 
-// Off by default, like the network test's failure case: under CTest on a
-// fresh Wine prefix, a test that starts and stops a second service sometimes
-// never gets its exchange back from WinHTTP. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(HttpPosterTest, DISABLED_RefusedConnectionArrivesAsAFailureStatus) {
+TEST_F(HttpPosterTest, RefusedConnectionArrivesAsAFailureStatus) {
   StandInService stopped;
   ASSERT_TRUE(stopped.Start()) << stopped.error();
   const std::string url = stopped.DirectUrl("/");

@@ -1,5 +1,7 @@
 #include "host/runtime/dom/HtmlTextAreaElement.h"
 
+#include <utility>
+
 #include "host/runtime/dom/HtmlDocument.h"
 
 NS_IMETHODIMP HtmlTextAreaElement::GetFirstChild(nsIDOMNode** aFirstChild) {
@@ -9,8 +11,9 @@ NS_IMETHODIMP HtmlTextAreaElement::GetFirstChild(nsIDOMNode** aFirstChild) {
 }
 
 NS_IMETHODIMP HtmlTextAreaElement::SetValue(const nsAString& aValue) {
-  mValue = aValue.Str();
+  std::wstring before = std::exchange(mValue, aValue.Str());
   ++mValueWrites;
+  if (mValueListener) mValueListener(before);
   return NS_OK;
 }
 

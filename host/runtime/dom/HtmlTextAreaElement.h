@@ -2,6 +2,7 @@
 // takes for it within its document.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/runtime/HostObject.h"
@@ -30,6 +31,10 @@ class HtmlTextAreaElement final : public HostObject<nsIDOMHTMLTextAreaElement>,
   unsigned focusCalls() const { return mFocusCalls; }
   // How often SetValue has changed its text.
   unsigned valueWrites() const { return mValueWrites; }
+  // Told after every SetValue, with the text before it (one listener).
+  void OnValueSet(std::function<void(const std::wstring& aBefore)> aListener) {
+    mValueListener = std::move(aListener);
+  }
 
  protected:
   void* FindInterface(const nsIID& aIID) override;
@@ -38,4 +43,5 @@ class HtmlTextAreaElement final : public HostObject<nsIDOMHTMLTextAreaElement>,
   std::wstring mValue;
   unsigned mFocusCalls = 0;
   unsigned mValueWrites = 0;
+  std::function<void(const std::wstring&)> mValueListener;
 };

@@ -8,6 +8,7 @@
 
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/StringInputStream.h"
+#include "host/runtime/net/ExchangeLog.h"
 #include "host/runtime/net/IoService.h"
 #include "host/runtime/net/NetWorkers.h"
 
@@ -174,6 +175,7 @@ nsresult HttpChannel::BuildRequest(HttpRequestParts& aSpec) {
   aSpec.method = Widen(mMethod);
   aSpec.pathAndQuery = Widen(mPath.substr(0, mPath.find('#')));
   aSpec.proxy = ProxyFromPreferences(mPrefs.Get());
+  aSpec.deadlineMs = ExchangeDeadlineFromPreferences(mPrefs.Get());
 
   std::string headers;
   bool typeGiven = false;
@@ -226,6 +228,7 @@ NS_IMETHODIMP HttpChannel::Open(nsIInputStream** aResult) {
   HttpAnswer answer = exchange.Perform();
   mResponseStatus = answer.httpStatus;
   TakeCookies(answer);
+  ExchangeLog::Tell(mSpec, answer.status, answer.httpStatus, &answer.body);
   if (NS_FAILED(answer.status)) {
     mStatus = answer.status;
     return mStatus;
@@ -286,6 +289,7 @@ void HttpChannel::Deliver(const std::string* aBody) {
   ComPtr<nsIStreamListener> listener = std::move(mListener);
   ComPtr<nsISupports> context = std::move(mContext);
   nsIRequest* request = static_cast<nsIHttpChannel*>(this);
+  ExchangeLog::Tell(mSpec, mStatus, mResponseStatus, aBody);
 
   mDelivering = true;
   nsresult rv = listener->OnStartRequest(request, context.Get());

@@ -1,9 +1,10 @@
 // An HTTP request of the reference host. AsyncOpen runs the exchange on a
 // worker thread and tells the listener on the user-interface thread:
 // OnStartRequest, one OnDataAvailable with the whole answer body (none for an
-// empty body or a failure), OnStopRequest. Network failures and cancels reach
-// OnStopRequest as failure statuses. Open runs the exchange on the calling
-// thread and returns the body as a stream.
+// empty body or a failure), OnStopRequest. Network failures, cancels and the
+// exchange's deadline (NS_ERROR_NET_TIMEOUT) reach OnStopRequest as failure
+// statuses. Open blocks the calling thread until the body has come or the
+// deadline has passed, and returns the body as a stream.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,25 @@
 #include "host/runtime/net/HttpExchange.h"
 
+#include <memory>
+#include <mutex>
+
 #include "host/runtime/net/WinHttpHandle.h"
 
 namespace {
+
+struct HandleCloser {
+  void operator()(HANDLE aHandle) const {
+    if (aHandle) CloseHandle(aHandle);
+  }
+};
+using OwnedEvent = std::unique_ptr<void, HandleCloser>;
+
+// WinHTTP's own limits; the exchange's deadline is the host's and comes first.
+constexpr int kResolveTimeoutMs = 10000;
+constexpr int kConnectTimeoutMs = 15000;
+constexpr int kSendTimeoutMs = 60000;
+constexpr int kReceiveTimeoutMs = 60000;
+constexpr DWORD kReadChunk = 16384;
 
 nsresult StatusForError(DWORD aError) {
   switch (aError) {
@@ -54,72 +71,170 @@ std::vector<std::string> SetCookieHeaders(HINTERNET aRequest) {
   return values;
 }
 
+HttpAnswer Failed(nsresult aStatus) {
+  HttpAnswer answer;
+  answer.status = aStatus;
+  return answer;
+}
+
 }  // namespace
+
+// One asynchronous WinHTTP step at a time: the step's completion, and the
+// buffers WinHTTP reads from or writes into, which must stay valid until it
+// lets the request go (even when the exchange has given up on it).
+struct HttpExchange::Steps {
+  OwnedEvent stepDone{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  OwnedEvent cancelled{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  std::mutex mutex;
+  DWORD error = 0;  // guarded by mutex, as is bytes
+  DWORD bytes = 0;
+  std::wstring headers;
+  std::string body;
+  std::vector<char> readBuffer;
+
+  void Finish(DWORD aError, DWORD aBytes) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      error = aError;
+      bytes = aBytes;
+    }
+    SetEvent(stepDone.get());
+  }
+  bool IsCancelled() const { return WaitForSingleObject(cancelled.get(), 0) == WAIT_OBJECT_0; }
+};
 
 namespace {
 
-constexpr int kResolveTimeoutMs = 10000;
-constexpr int kConnectTimeoutMs = 15000;
-constexpr int kSendTimeoutMs = 60000;
-constexpr int kReceiveTimeoutMs = 60000;
+using StepsHolder = std::shared_ptr<HttpExchange::Steps>;
+
+// WinHTTP's callback for the request; the context is a StepsHolder that
+// WinHTTP owns until it closes the request.
+void CALLBACK OnRequestStatus(HINTERNET, DWORD_PTR aContext, DWORD aStatus, LPVOID aInfo,
+                              DWORD aInfoLength) {
+  auto* holder = reinterpret_cast<StepsHolder*>(aContext);
+  if (!holder) return;
+  switch (aStatus) {
+    case WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING:
+      delete holder;
+      return;
+    case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+    case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+      (*holder)->Finish(0, 0);
+      return;
+    case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+      (*holder)->Finish(0, aInfoLength);
+      return;
+    case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR: {
+      DWORD error = static_cast<WINHTTP_ASYNC_RESULT*>(aInfo)->dwError;
+      (*holder)->Finish(error ? error : ERROR_WINHTTP_INTERNAL_ERROR, 0);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+constexpr DWORD kCallbackEvents =
+    WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
+
+// Waits for the step WinHTTP is running; the cancel and the deadline end
+// the wait first.
+nsresult Await(HttpExchange::Steps& aSteps, DWORD aStart, DWORD aDeadlineMs,
+               DWORD* aBytes = nullptr) {
+  const DWORD elapsed = GetTickCount() - aStart;
+  const DWORD left = elapsed >= aDeadlineMs ? 0 : aDeadlineMs - elapsed;
+  HANDLE events[] = {aSteps.cancelled.get(), aSteps.stepDone.get()};
+  const DWORD wait = WaitForMultipleObjects(2, events, FALSE, left);
+  if (wait == WAIT_OBJECT_0) return NS_BINDING_ABORTED;
+  if (wait != WAIT_OBJECT_0 + 1) return NS_ERROR_NET_TIMEOUT;
+  std::lock_guard<std::mutex> lock(aSteps.mutex);
+  if (aSteps.error) return StatusForError(aSteps.error);
+  if (aBytes) *aBytes = aSteps.bytes;
+  return NS_OK;
+}
 
 }  // namespace
 
+HttpExchange::HttpExchange(HttpRequestParts aSpec)
+    : mSpec(std::move(aSpec)), mSteps(std::make_shared<Steps>()) {}
+
+HttpExchange::~HttpExchange() = default;
+
+void HttpExchange::Cancel() { SetEvent(mSteps->cancelled.get()); }
+
 HttpAnswer HttpExchange::Perform() {
-  WinHttpHandle session(mSpec.proxy.empty()
-                            ? WinHttpOpen(L"TavloraHost/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                          WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0)
-                            : WinHttpOpen(L"TavloraHost/1.0", WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-                                          mSpec.proxy.c_str(), WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!session) return Fail();
-  // No exchange waits for ever on a peer that neither answers nor closes.
+  const DWORD start = GetTickCount();
+  Steps& steps = *mSteps;
+  if (!steps.stepDone || !steps.cancelled) return Failed(NS_ERROR_OUT_OF_MEMORY);
+  // A failed call: the cancel explains it when there was one.
+  auto fail = [&steps](DWORD aError) {
+    return Failed(steps.IsCancelled() ? NS_BINDING_ABORTED : StatusForError(aError));
+  };
+  if (steps.IsCancelled()) return Failed(NS_BINDING_ABORTED);
+
+  WinHttpHandle session(WinHttpOpen(
+      L"TavloraHost/1.0",
+      mSpec.proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+      mSpec.proxy.empty() ? WINHTTP_NO_PROXY_NAME : mSpec.proxy.c_str(), WINHTTP_NO_PROXY_BYPASS,
+      WINHTTP_FLAG_ASYNC));
+  if (!session) return fail(GetLastError());
   WinHttpSetTimeouts(session.Get(), kResolveTimeoutMs, kConnectTimeoutMs, kSendTimeoutMs,
                      kReceiveTimeoutMs);
   WinHttpHandle connection(WinHttpConnect(session.Get(), mSpec.host.c_str(), mSpec.port, 0));
-  if (!connection) return Fail();
-  WinHttpHandle requestHandle(WinHttpOpenRequest(
+  if (!connection) return fail(GetLastError());
+  // Declared last: closed first, which cancels whatever step still runs.
+  WinHttpHandle request(WinHttpOpenRequest(
       connection.Get(), mSpec.method.c_str(), mSpec.pathAndQuery.c_str(), nullptr,
       WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, mSpec.secure ? WINHTTP_FLAG_SECURE : 0));
-  if (!requestHandle || mCancelled) return Fail();
-  HINTERNET request = requestHandle.Get();
+  if (!request) return fail(GetLastError());
 
   // Cookies are the host's cookie jar's business, not WinHTTP's. Each
   // exchange has a connection of its own: a kept-alive one that the server
   // has closed meanwhile would otherwise be reused, and Wine's WinHTTP can
   // wait on it for good.
   DWORD features = WINHTTP_DISABLE_COOKIES | WINHTTP_DISABLE_KEEP_ALIVE;
-  WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof(features));
+  WinHttpSetOption(request.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof(features));
 
-  DWORD bodyLength = static_cast<DWORD>(mSpec.body.size());
-  if (!WinHttpSendRequest(request,
-                          mSpec.headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS
-                                                : mSpec.headers.c_str(),
-                          mSpec.headers.empty() ? 0 : static_cast<DWORD>(-1),
-                          bodyLength ? const_cast<char*>(mSpec.body.data()) : nullptr,
-                          bodyLength, bodyLength, 0))
-    return Fail();
-  if (mCancelled || !WinHttpReceiveResponse(request, nullptr)) return Fail();
+  // From here on WinHTTP shares the steps until it closes the request.
+  auto holder = std::make_unique<StepsHolder>(mSteps);
+  DWORD_PTR context = reinterpret_cast<DWORD_PTR>(holder.get());
+  if (!WinHttpSetOption(request.Get(), WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context)) ||
+      WinHttpSetStatusCallback(request.Get(), OnRequestStatus, kCallbackEvents, 0) ==
+          WINHTTP_INVALID_STATUS_CALLBACK)
+    return fail(GetLastError());
+  holder.release();  // the request's HANDLE_CLOSING deletes it
+
+  steps.headers = mSpec.headers;
+  steps.body = std::move(mSpec.body);
+  const DWORD bodyLength = static_cast<DWORD>(steps.body.size());
+  if (!WinHttpSendRequest(request.Get(),
+                          steps.headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS
+                                                : steps.headers.c_str(),
+                          steps.headers.empty() ? 0 : static_cast<DWORD>(-1),
+                          bodyLength ? &steps.body[0] : nullptr, bodyLength, bodyLength,
+                          context))
+    return fail(GetLastError());
+  nsresult rv = Await(steps, start, mSpec.deadlineMs);
+  if (NS_FAILED(rv)) return Failed(rv);
+  if (!WinHttpReceiveResponse(request.Get(), nullptr)) return fail(GetLastError());
+  rv = Await(steps, start, mSpec.deadlineMs);
+  if (NS_FAILED(rv)) return Failed(rv);
 
   HttpAnswer answer;
   DWORD size = sizeof(answer.httpStatus);
-  WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+  WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                       WINHTTP_HEADER_NAME_BY_INDEX, &answer.httpStatus, &size,
                       WINHTTP_NO_HEADER_INDEX);
-  answer.setCookies = SetCookieHeaders(request);
-  char buffer[16384];
-  while (!mCancelled) {
+  answer.setCookies = SetCookieHeaders(request.Get());
+  steps.readBuffer.resize(kReadChunk);
+  for (;;) {
+    if (!WinHttpReadData(request.Get(), steps.readBuffer.data(), kReadChunk, nullptr))
+      return fail(GetLastError());
     DWORD read = 0;
-    if (!WinHttpReadData(request, buffer, sizeof(buffer), &read)) return Fail();
+    rv = Await(steps, start, mSpec.deadlineMs, &read);
+    if (NS_FAILED(rv)) return Failed(rv);
     if (read == 0) break;
-    answer.body.append(buffer, read);
+    answer.body.append(steps.readBuffer.data(), read);
   }
-  if (mCancelled) return Fail();
-  return answer;
-}
-
-HttpAnswer HttpExchange::Fail() const {
-  HttpAnswer answer;
-  DWORD error = GetLastError();
-  answer.status = mCancelled ? NS_BINDING_ABORTED : StatusForError(error);
   return answer;
 }

@@ -1,13 +1,15 @@
 // One HTTP exchange over WinHTTP: sends a request and reads the whole answer.
-// Perform blocks; Cancel may be called from any other thread meanwhile and
-// makes Perform give up at its next step (a WinHTTP call already waiting for
-// the server ends on its own: its handle is never closed under it).
+// WinHTTP runs in its asynchronous mode, so that the thread that performs
+// the exchange never sits inside a WinHTTP call: it waits for the next step
+// with a deadline of its own and for a cancel. At either it closes the
+// exchange's handles itself and returns at once. (Under Wine a WinHTTP call
+// on a peer that never answers waits for good, whatever the timeouts set.)
 #pragma once
 
 #include <windows.h>
 #include <winhttp.h>
 
-#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,13 @@ struct HttpRequestParts {
   std::string body;
   // "host:port" of an HTTP proxy; empty to connect directly.
   std::wstring proxy;
+  // The whole exchange, from the first step to the last byte of the answer.
+  DWORD deadlineMs = 90000;
 };
 
 struct HttpAnswer {
-  // A failure code when no answer could be read (NS_BINDING_ABORTED after a cancel).
+  // A failure code when no answer could be read: NS_BINDING_ABORTED after a
+  // cancel, NS_ERROR_NET_TIMEOUT after the deadline.
   nsresult status = NS_OK;
   DWORD httpStatus = 0;
   std::vector<std::string> setCookies;
@@ -36,16 +41,22 @@ struct HttpAnswer {
 
 class HttpExchange {
  public:
-  explicit HttpExchange(HttpRequestParts aSpec) : mSpec(std::move(aSpec)) {}
+  explicit HttpExchange(HttpRequestParts aSpec);
+  ~HttpExchange();
   HttpExchange(const HttpExchange&) = delete;
   HttpExchange& operator=(const HttpExchange&) = delete;
 
+  // Blocks the calling thread until the answer is read, the exchange fails,
+  // the deadline passes or Cancel is called. Once per exchange.
   HttpAnswer Perform();
-  void Cancel() { mCancelled = true; }
+  // Callable from any thread, before, during or after Perform.
+  void Cancel();
+
+  // What WinHTTP's callback shares with Perform; it outlives the exchange
+  // while WinHTTP still holds the request.
+  struct Steps;
 
  private:
-  HttpAnswer Fail() const;
-
   HttpRequestParts mSpec;
-  std::atomic<bool> mCancelled{false};
+  std::shared_ptr<Steps> mSteps;
 };

@@ -42,7 +42,8 @@ IoService::IoService(PrefService* aPrefs)
 
 IoService::~IoService() {
   HttpChannel::AbandonAll();
-  NetWorkers::JoinAll();
+  // Cancelled exchanges return at once; none holds the shutdown for long.
+  NetWorkers::JoinAll(2000);
 }
 
 NS_IMETHODIMP IoService::NewURI(const nsACString& aSpec, const char*, nsIURI* aBaseURI,
@@ -84,6 +85,17 @@ std::wstring ProxyFromPreferences(PrefService* aPrefs) {
     return std::wstring();
   std::string proxy = host->text + ":" + std::to_string(port->number);
   return std::wstring(proxy.begin(), proxy.end());
+}
+
+DWORD ExchangeDeadlineFromPreferences(PrefService* aPrefs) {
+  constexpr DWORD kDefaultSeconds = 90;
+  constexpr PRInt32 kLongestSeconds = 24 * 60 * 60;
+  const PrefValue* seconds =
+      aPrefs ? aPrefs->store().Find("network.http.exchange_timeout") : nullptr;
+  if (!seconds || seconds->type != nsIPrefBranch::PREF_INT || seconds->number < 1 ||
+      seconds->number > kLongestSeconds)
+    return kDefaultSeconds * 1000;
+  return static_cast<DWORD>(seconds->number) * 1000;
 }
 
 nsresult CreateIoService(ComponentManager& aManager, nsISupports** aResult) {

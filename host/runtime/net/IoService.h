@@ -1,7 +1,10 @@
 // The IO service ("@mozilla.org/network/io-service;1"): URIs, HTTP channels
 // and the cookie jar they share. Channels read the proxy preferences
-// "network.proxy.http" and "network.proxy.http_port" when they are opened.
+// "network.proxy.http" and "network.proxy.http_port", and the deadline of an
+// exchange, "network.http.exchange_timeout", when they are opened.
 #pragma once
+
+#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -36,6 +39,9 @@ class IoService final : public HostObject<nsIIOService> {
 
 // "host:port" of the HTTP proxy that the preferences name; empty for none.
 std::wstring ProxyFromPreferences(PrefService* aPrefs);
+// The longest an exchange may take, from "network.http.exchange_timeout"
+// (seconds, 1 or more); 90 s when unset.
+DWORD ExchangeDeadlineFromPreferences(PrefService* aPrefs);
 
 // The service's constructor for the host's component table.
 nsresult CreateIoService(ComponentManager& aManager, nsISupports** aResult);

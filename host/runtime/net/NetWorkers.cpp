@@ -1,6 +1,7 @@
 #include "host/runtime/net/NetWorkers.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <exception>
 #include <thread>
@@ -45,8 +46,14 @@ bool Start(std::function<void()> aWork) {
   return true;
 }
 
-void JoinAll() {
-  for (Worker& worker : gWorkers) worker.thread.join();
+void JoinAll(unsigned aWaitMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(aWaitMs);
+  while (!gWorkers.empty() && std::chrono::steady_clock::now() < deadline) {
+    JoinFinished();
+    if (!gWorkers.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // It owns what it uses; the process may end while it still runs.
+  for (Worker& worker : gWorkers) worker.thread.detach();
   gWorkers.clear();
 }
 

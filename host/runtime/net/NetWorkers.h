@@ -9,7 +9,8 @@ namespace NetWorkers {
 
 // Runs aWork on a new thread; false when no thread could be started.
 bool Start(std::function<void()> aWork);
-// Joins every worker, waiting for those still running (at shutdown).
-void JoinAll();
+// Joins every worker (at shutdown), waiting at most aWaitMs for those still
+// running; a worker that takes longer is left to end on its own.
+void JoinAll(unsigned aWaitMs);
 
 }  // namespace NetWorkers

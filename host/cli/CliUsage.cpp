@@ -1,0 +1,234 @@
+#include "host/cli/CliUsage.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// What a command's arguments must be: an empty text when they are right,
+// else what follows the command's name in the message.
+using ArgumentCheck = std::string (*)(const std::vector<std::string>&);
+
+struct CommandUsage {
+  const char* name;
+  const char* arguments;
+  const char* summary;
+  ArgumentCheck check;
+};
+
+// Digits only, as an unsigned number no larger than aMax.
+bool ParseUnsigned(const std::string& aText, unsigned long long aMax, unsigned long long& aValue) {
+  if (aText.empty() || aText.size() > 20 ||
+      aText.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  errno = 0;
+  aValue = std::strtoull(aText.c_str(), nullptr, 10);
+  return errno == 0 && aValue <= aMax;
+}
+
+std::string NoArguments(const std::vector<std::string>& aArguments) {
+  return aArguments.empty() ? std::string() : "takes no arguments";
+}
+
+std::string Files(const std::vector<std::string>& aArguments) {
+  return aArguments.empty() ? "needs at least one FILE" : std::string();
+}
+
+std::string HistoryIndex(const std::vector<std::string>& aArguments) {
+  unsigned long long index = 0;
+  if (aArguments.size() != 1 || !ParseUnsigned(aArguments[0], 0xFFFFFFFFull, index))
+    return "takes one INDEX, a whole number from 0";
+  return std::string();
+}
+
+std::string SettingsNames() {
+  std::string names;
+  for (const CliSetting* setting = kCliSettings; setting->name; ++setting)
+    names += std::string(names.empty() ? "" : ", ") + setting->name;
+  return names;
+}
+
+std::string GetArguments(const std::vector<std::string>& aArguments) {
+  if (aArguments.size() != 1 || !FindCliSetting(aArguments[0]))
+    return "takes one NAME: " + SettingsNames();
+  return std::string();
+}
+
+std::string SetArguments(const std::vector<std::string>& aArguments) {
+  const CliSetting* setting = aArguments.size() == 2 ? FindCliSetting(aArguments[0]) : nullptr;
+  if (!setting) return "takes NAME VALUE; NAME is one of " + SettingsNames();
+  if (setting->readOnly) return ": " + std::string(setting->name) + " is read-only";
+  long value = 0;
+  if (!ParseCliSettingValue(*setting, aArguments[1], value))
+    return ": " + std::string(setting->name) +
+           (setting->boolean ? " is true or false, not "
+                             : " is a whole number from -2147483648 to 2147483647, not ") +
+           aArguments[1];
+  return std::string();
+}
+
+const CommandUsage kCommands[] = {
+    {"status", "",
+     "the registered components, the start-up entry, the settings and the history size",
+     NoArguments},
+    {"upload", "FILE...", "the files dropped on a text area; prints the pasted links", Files},
+    {"drop", "FILE...", "the files dropped on the toolbar; prints the pages opened", Files},
+    {"paste", "INDEX", "a history entry pasted into a page with two text areas", HistoryIndex},
+    {"choose", "", "the Open dialog of the Upload command (needs --display)", NoArguments},
+    {"history", "", "the upload history from the registry, oldest first", NoArguments},
+    {"get", "NAME", "a settings attribute of the toolbar service", GetArguments},
+    {"set", "NAME VALUE", "change a settings attribute", SetArguments},
+    {"help", "", "this text", NoArguments},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+const CommandUsage* FindCommand(const std::string& aName) {
+  for (const CommandUsage* command = kCommands; command->name; ++command)
+    if (aName == command->name) return command;
+  return nullptr;
+}
+
+CliCommandLine Bad(std::string aError) {
+  CliCommandLine line;
+  line.verdict = CliCommandLine::Verdict::kBadUsage;
+  line.error = std::move(aError);
+  return line;
+}
+
+bool IsHostAndPort(const std::string& aText) {
+  const size_t colon = aText.rfind(':');
+  unsigned long long port = 0;
+  return colon != std::string::npos && colon > 0 &&
+         ParseUnsigned(aText.substr(colon + 1), 65535, port) && port > 0;
+}
+
+}  // namespace
+
+const CliSetting kCliSettings[] = {
+    {"imageOptions", false, false}, {"linkStyle", false, false}, {"publicStatus", true, false},
+    {"resize", false, false},       {"sizeOnThumb", true, false}, {"sessionFlag", true, false},
+    {"hasHistory", true, true},     {nullptr, false, false},
+};
+
+const CliSetting* FindCliSetting(const std::string& aName) {
+  for (const CliSetting* setting = kCliSettings; setting->name; ++setting)
+    if (aName == setting->name) return setting;
+  return nullptr;
+}
+
+bool ParseCliSettingValue(const CliSetting& aSetting, const std::string& aText, long& aValue) {
+  if (aSetting.boolean) {
+    if (aText == "true" || aText == "1") aValue = 1;
+    else if (aText == "false" || aText == "0") aValue = 0;
+    else return false;
+    return true;
+  }
+  const bool negative = !aText.empty() && aText[0] == '-';
+  unsigned long long magnitude = 0;
+  if (!ParseUnsigned(negative ? aText.substr(1) : aText, negative ? 2147483648ull : 2147483647ull,
+                     magnitude))
+    return false;
+  aValue = negative ? static_cast<long>(-static_cast<long long>(magnitude))
+                    : static_cast<long>(magnitude);
+  return true;
+}
+
+std::string CliUsageText() {
+  std::string text =
+      "usage: tavlora [--profile DIR] [--service HOST:PORT] [--on-error yes|no|cancel]\n"
+      "               [--retries N] [--json] [--timeout SECONDS] [--display] COMMAND [ARGS...]\n"
+      "commands:\n";
+  for (const CommandUsage* command = kCommands; command->name; ++command) {
+    std::string head = std::string(command->name) + (*command->arguments ? " " : "") +
+                       command->arguments;
+    head.resize(head.size() < 16 ? 16 : head.size() + 1, ' ');
+    text += "  " + head + command->summary + "\n";
+  }
+  return text;
+}
+
+CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
+  CliOptions options;
+  std::vector<std::string> words;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < aArguments.size(); ++i) {
+    const std::string& argument = aArguments[i];
+    if (optionsEnded || argument.compare(0, 2, "--") != 0) {
+      if (argument == "-h" && !optionsEnded && words.empty()) {
+        words.push_back("help");
+        continue;
+      }
+      words.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string name = argument, value;
+    const size_t equals = argument.find('=');
+    bool inlineValue = equals != std::string::npos;
+    if (inlineValue) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    }
+    if (name == "--json" || name == "--display" || name == "--help") {
+      if (inlineValue) return Bad(name + " takes no value");
+      if (name == "--json") options.json = true;
+      if (name == "--display") options.display = true;
+      if (name == "--help") words.insert(words.begin(), "help");
+      continue;
+    }
+    static const char* const kWithValue[] = {"--profile", "--host-profile", "--module", "--service",
+                                             "--on-error", "--timeout", "--retries"};
+    bool known = false;
+    for (const char* option : kWithValue) known = known || name == option;
+    if (!known) return Bad("unknown option " + name);
+    if (!inlineValue) {
+      if (i + 1 >= aArguments.size()) return Bad(name + " needs a value");
+      value = aArguments[++i];
+    }
+    unsigned long long number = 0;
+    if (name == "--profile") {
+      if (value.empty()) return Bad("--profile needs a folder");
+      options.profile = value;
+    } else if (name == "--host-profile") {
+      options.hostProfile = value;
+    } else if (name == "--module") {
+      options.module = value;
+    } else if (name == "--service") {
+      if (!IsHostAndPort(value)) return Bad("--service takes HOST:PORT");
+      options.service = value;
+    } else if (name == "--on-error") {
+      if (value != "yes" && value != "no" && value != "cancel")
+        return Bad("--on-error takes yes, no or cancel");
+      options.onError = value;
+    } else if (name == "--timeout") {
+      if (!ParseUnsigned(value, 24 * 60 * 60, number) || number == 0)
+        return Bad("--timeout takes a number of seconds from 1 to 86400");
+      options.stallSeconds = static_cast<unsigned>(number);
+    } else if (name == "--retries") {
+      if (!ParseUnsigned(value, 100, number)) return Bad("--retries takes a number from 0 to 100");
+      options.retries = static_cast<unsigned>(number);
+    }
+  }
+  if (words.empty()) return Bad("no command");
+  const CommandUsage* command = FindCommand(words[0]);
+  if (!command) return Bad("unknown command '" + words[0] + "'");
+  options.command = words[0];
+  options.arguments.assign(words.begin() + 1, words.end());
+  CliCommandLine line;
+  line.options = options;
+  if (options.command == "help") {
+    line.verdict = CliCommandLine::Verdict::kHelp;
+    return line;
+  }
+  const std::string wrong = command->check(options.arguments);
+  if (!wrong.empty()) return Bad(options.command + (wrong[0] == ':' ? "" : " ") + wrong);
+  // The Open dialog waits for a person: only on a display someone sees.
+  if (options.command == "choose" && !options.display)
+    return Bad("choose shows the Open dialog; run it with --display");
+  line.verdict = CliCommandLine::Verdict::kRun;
+  return line;
+}

@@ -1,0 +1,20 @@
+// The person's interrupt: Ctrl-C, or the SIGINT that ./tavlora sends the
+// host for a SIGINT or SIGTERM of its own. Wine delivers it as a console
+// control event on a thread of its own; the handler runs on the
+// user-interface thread.
+#pragma once
+
+#include <functional>
+
+namespace Interrupt {
+
+// Takes the console control events of the process (once, at start).
+void Install();
+// Whether one has come.
+bool Requested();
+// aHandler runs on the user-interface thread when an interrupt comes, from
+// the message loop; when one came already, it runs from the loop at once.
+// One handler at a time; an empty one removes it.
+void OnInterrupt(std::function<void()> aHandler);
+
+}  // namespace Interrupt

@@ -1,0 +1,155 @@
+#include "host/cli/ModuleDialogs.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/Utf8.h"
+
+namespace {
+
+// Captions of the boxes that ask whether to retry.
+const wchar_t* const kRetryCaptions[] = {L"Upload error", L"Create SlideShow Error"};
+// The refused-files list and the progress window share the module's
+// caption; the list has a list view, the window a progress bar.
+const wchar_t kModuleCaption[] = L"Tavlora\u00AE - Image Hosting";
+
+ModuleDialogs* gWatching = nullptr;
+
+std::wstring ClassOf(HWND aWindow) {
+  wchar_t name[64] = L"";
+  GetClassNameW(aWindow, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND aWindow) {
+  int length = GetWindowTextLengthW(aWindow);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(aWindow, &text[0], length + 1)));
+  return text;
+}
+
+bool IsDialog(HWND aWindow) { return ClassOf(aWindow) == L"#32770"; }
+
+HWND ChildOfClass(HWND aWindow, const wchar_t* aClass) {
+  return FindWindowExW(aWindow, nullptr, aClass, nullptr);
+}
+
+// A box's message: its longest static text (the icon is a static without).
+std::string BoxMessage(HWND aBox) {
+  std::wstring longest;
+  for (HWND child = ChildOfClass(aBox, L"Static"); child;
+       child = FindWindowExW(aBox, child, L"Static", nullptr)) {
+    std::wstring text = TextOf(child);
+    if (text.size() > longest.size()) longest = text;
+  }
+  std::wstring message;
+  for (wchar_t c : longest)
+    if (c != L'\r') message += c;
+  return WideToUtf8(message);
+}
+
+std::string ListText(HWND aList, int aItem, int aColumn) {
+  wchar_t text[MAX_PATH * 2] = L"";
+  LVITEMW item = {};
+  item.iSubItem = aColumn;
+  item.pszText = text;
+  item.cchTextMax = MAX_PATH * 2;
+  SendMessageW(aList, LVM_GETITEMTEXTW, aItem, reinterpret_cast<LPARAM>(&item));
+  return WideToUtf8(text);
+}
+
+bool IsProgressWindow(HWND aWindow) {
+  return IsDialog(aWindow) && TextOf(aWindow) == kModuleCaption &&
+         ChildOfClass(aWindow, PROGRESS_CLASSW);
+}
+
+BOOL CALLBACK CancelIfOther(HWND aWindow, LPARAM) {
+  if (IsDialog(aWindow) && IsWindowVisible(aWindow) && !IsProgressWindow(aWindow))
+    ModuleDialogs::Press(aWindow, IDCANCEL);
+  return TRUE;
+}
+
+BOOL CALLBACK FindProgress(HWND aWindow, LPARAM aFound) {
+  if (IsProgressWindow(aWindow)) {
+    *reinterpret_cast<HWND*>(aFound) = aWindow;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+ModuleDialogs::ModuleDialogs(Watcher& aWatcher) : mWatcher(aWatcher) {
+  gWatching = this;
+  mHook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+}
+
+ModuleDialogs::~ModuleDialogs() {
+  if (mHook) UnhookWindowsHookEx(mHook);
+  gWatching = nullptr;
+}
+
+LRESULT CALLBACK ModuleDialogs::OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam) {
+  ModuleDialogs* self = gWatching;
+  if (self && aCode == HCBT_CREATEWND) {
+    HWND window = reinterpret_cast<HWND>(aWParam);
+    // A dialog is filled by its procedure before its message loop runs:
+    // examine it from there.
+    if (IsDialog(window)) {
+      MessageLoop::PostTask([window] {
+        if (gWatching) gWatching->Examine(window);
+      });
+    }
+  } else if (self && aCode == HCBT_DESTROYWND) {
+    self->mTold.erase(reinterpret_cast<HWND>(aWParam));
+  }
+  return CallNextHookEx(nullptr, aCode, aWParam, aLParam);
+}
+
+void ModuleDialogs::Examine(HWND aDialog) {
+  if (!IsWindow(aDialog) || mTold.count(aDialog)) return;
+  const std::wstring caption = TextOf(aDialog);
+  for (const wchar_t* retryCaption : kRetryCaptions) {
+    if (caption == retryCaption) {
+      mTold.insert(aDialog);
+      mWatcher.OnRetryBox(aDialog, WideToUtf8(caption), BoxMessage(aDialog));
+      return;
+    }
+  }
+  HWND list = caption == kModuleCaption ? ChildOfClass(aDialog, WC_LISTVIEWW) : nullptr;
+  if (!list) return;
+  mTold.insert(aDialog);
+  std::vector<std::pair<std::string, std::string>> rows;
+  const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) rows.emplace_back(ListText(list, i, 0), ListText(list, i, 1));
+  mWatcher.OnRefusedFiles(aDialog, rows);
+}
+
+HWND ModuleDialogs::ProgressWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindProgress, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::string ModuleDialogs::ProgressText(HWND aWindow) {
+  // The status text is the dialog's first static control.
+  HWND text = aWindow ? ChildOfClass(aWindow, L"Static") : nullptr;
+  return text ? WideToUtf8(TextOf(text)) : std::string();
+}
+
+bool ModuleDialogs::ItemOf(const std::string& aProgressText, int& aItem, int& aCount) {
+  return std::sscanf(aProgressText.c_str(), "Uploading Image %d of %d", &aItem, &aCount) == 2;
+}
+
+void ModuleDialogs::CancelOtherDialogs() {
+  EnumThreadWindows(GetCurrentThreadId(), CancelIfOther, 0);
+}
+
+void ModuleDialogs::Press(HWND aDialog, int aId) {
+  PostMessageW(aDialog, WM_COMMAND, MAKEWPARAM(aId, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(aDialog, aId)));
+}
+
+bool ModuleDialogs::HasButton(HWND aDialog, int aId) { return GetDlgItem(aDialog, aId) != nullptr; }

@@ -1,0 +1,219 @@
+#include "host/cli/RunMonitor.h"
+
+#include <cstdio>
+
+#include "host/cli/CliContext.h"
+#include "host/cli/Interrupt.h"
+#include "host/runtime/Host.h"
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/ObserverService.h"
+#include "host/runtime/Timer.h"
+#include "host/runtime/dom/HtmlTextAreaElement.h"
+
+namespace {
+
+const char kQuitTopic[] = "quit-application-granted";
+constexpr UINT kTickMs = 100;
+
+size_t QuitRegistrations() { return Host::observers()->CountObservers(kQuitTopic); }
+
+std::string FirstLine(const std::string& aText) { return aText.substr(0, aText.find('\n')); }
+
+void ReplaceAll(std::string& aText, const std::string& aFrom, const std::string& aTo) {
+  if (aFrom.empty()) return;
+  for (size_t at = 0; (at = aText.find(aFrom, at)) != std::string::npos; at += aTo.size())
+    aText.replace(at, aFrom.size(), aTo);
+}
+
+// The text of an element of an XML answer, if it has one, with the five
+// predefined entities read.
+std::optional<std::string> ElementText(const std::string& aXml, const std::string& aName) {
+  const size_t open = aXml.find("<" + aName + ">");
+  if (open == std::string::npos) return std::nullopt;
+  const size_t start = open + aName.size() + 2;
+  const size_t close = aXml.find("</" + aName + ">", start);
+  if (close == std::string::npos) return std::nullopt;
+  std::string text = aXml.substr(start, close - start);
+  const std::pair<const char*, const char*> kEntities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& entity : kEntities) ReplaceAll(text, entity.first, entity.second);
+  return text;
+}
+
+std::string DescribeFailure(const ExchangeRecord& aExchange) {
+  switch (aExchange.status) {
+    case NS_OK:
+      break;
+    case NS_ERROR_CONNECTION_REFUSED:
+      return "connection refused";
+    case NS_ERROR_NET_RESET:
+      return "the connection was closed without an answer";
+    case NS_ERROR_NET_TIMEOUT:
+      return "no answer in time";
+    case NS_ERROR_UNKNOWN_HOST:
+      return "unknown host";
+    default: {
+      char code[48];
+      std::snprintf(code, sizeof(code), "network failure 0x%08x",
+                    static_cast<unsigned>(aExchange.status));
+      return code;
+    }
+  }
+  if (std::optional<std::string> error = ElementText(aExchange.body, "error"))
+    return "the service refused it: " + *error;
+  if (aExchange.httpStatus >= 400)
+    return "the service answered HTTP " + std::to_string(aExchange.httpStatus);
+  if (aExchange.body.empty()) return "the service's answer was empty";
+  if (!ElementText(aExchange.body, "image_link")) return "the service's answer has no image link";
+  return std::string();
+}
+
+}  // namespace
+
+RunMonitor::RunMonitor(RunOutcome& aOutcome)
+    : mOutcome(aOutcome),
+      mBase(QuitRegistrations()),
+      mDialogs(*this),
+      mLastProgress(GetTickCount()) {
+  mTicker = MessageLoop::StartTimer(kTickMs, [this] { OnTick(); });
+  ExchangeLog::SetListener([this](const ExchangeRecord& aExchange) { mLastExchange = aExchange; });
+  Interrupt::OnInterrupt([this] { Cancel("interrupted"); });
+}
+
+RunMonitor::~RunMonitor() {
+  Interrupt::OnInterrupt(nullptr);
+  ExchangeLog::SetListener(nullptr);
+  MessageLoop::StopTimer(mTicker);
+  if (mWaiting) MessageLoop::StopTimer(mWaiting->timer);
+}
+
+void RunMonitor::WatchPastes(HtmlTextAreaElement* aTextArea) {
+  aTextArea->OnValueSet([this, aTextArea](const std::wstring& aBefore) {
+    if (aTextArea->value().size() <= aBefore.size()) return;
+    mOutcome.Uploaded(ModuleDialogs::ProgressText(ModuleDialogs::ProgressWindow()));
+    mLastExchange.reset();  // it brought this result
+    mLastProgress = GetTickCount();
+  });
+}
+
+bool RunMonitor::IsRunning() const {
+  // A dropped file that is still empty is waited for on a timer first.
+  return QuitRegistrations() > mBase || Timer::ArmedCount() > 0;
+}
+
+void RunMonitor::Wait() {
+  MessageLoop::RunUntil(
+      [this] {
+        // Read after every batch of messages, so that a quick item is seen too.
+        SampleProgress();
+        return !IsRunning();
+      },
+      INFINITE);
+  SampleProgress();
+}
+
+void RunMonitor::SampleProgress() {
+  const std::string text = ModuleDialogs::ProgressText(ModuleDialogs::ProgressWindow());
+  if (text.empty() || text == mLastText) return;
+  mLastText = text;
+  mLastProgress = GetTickCount();
+  int item = 0, count = 0;
+  if (ModuleDialogs::ItemOf(text, item, count))
+    std::fprintf(stderr, "tavlora: item %d of %d\n", item, count);
+  else
+    std::fprintf(stderr, "tavlora: item 1 of 1 (%s)\n", text.c_str());
+}
+
+void RunMonitor::OnTick() {
+  SampleProgress();
+  // Only a run can stall: the Open dialog before it waits for a person.
+  if (!IsRunning()) mLastProgress = GetTickCount();
+  const unsigned limit = Cli().options.stallSeconds;
+  if (mCancelReason.empty() && GetTickCount() - mLastProgress > limit * 1000u)
+    Cancel("no progress for " + std::to_string(limit) + " s");
+  // A run that starts after its cancel (a dropped file that got its
+  // content) is cancelled as soon as its window shows.
+  if (!mCancelReason.empty() && !mWaiting) {
+    HWND progress = ModuleDialogs::ProgressWindow();
+    if (progress && IsWindowVisible(progress) && progress != mCancelPressedOn) {
+      mCancelPressedOn = progress;
+      ModuleDialogs::Press(progress, IDCANCEL);
+    }
+  }
+}
+
+void RunMonitor::Cancel(const std::string& aReason) {
+  if (!mCancelReason.empty()) return;
+  mCancelReason = aReason;
+  mCancelledAt = mOutcome.IndexOf(mLastText);
+  std::fprintf(stderr, "tavlora: %s: the run is cancelled\n", aReason.c_str());
+  // A box that is up is answered as giving up: the module stops the run
+  // there. Otherwise the progress window's Cancel button does it.
+  if (mWaiting) {
+    MessageLoop::StopTimer(mWaiting->timer);
+    HWND box = mWaiting->box;
+    mWaiting.reset();
+    ModuleDialogs::Press(box, GiveUpButton(box));
+    return;
+  }
+  // A dialog before the run (the Open dialog) is cancelled as well.
+  ModuleDialogs::CancelOtherDialogs();
+  OnTick();
+}
+
+int RunMonitor::GiveUpButton(HWND aBox) {
+  return ModuleDialogs::HasButton(aBox, IDCANCEL) ? IDCANCEL : IDNO;
+}
+
+std::string RunMonitor::FailureDetail() {
+  if (!mLastExchange) return std::string();
+  const std::string detail = DescribeFailure(*mLastExchange);
+  mLastExchange.reset();
+  return detail.empty() ? detail : " (" + detail + ")";
+}
+
+void RunMonitor::OnRetryBox(HWND aBox, const std::string& aCaption, const std::string& aText) {
+  RunOutcome::Item* item = mOutcome.Named(aText);
+  std::string reason = FirstLine(aText) + FailureDetail();
+  if (item) ReplaceAll(reason, item->path, item->typed);
+  if (!mCancelReason.empty()) {
+    if (item) mOutcome.Skip(*item, reason);
+    ModuleDialogs::Press(aBox, GiveUpButton(aBox));
+    return;
+  }
+  const std::string& policy = Cli().options.onError;
+  if (policy == "yes" && ModuleDialogs::HasButton(aBox, IDYES)) {
+    unsigned& retries = mRetries[item ? item->path : aCaption];
+    if (retries < Cli().options.retries) {
+      // 1, 2, 4 ... seconds before each retry, as a person would wait.
+      const UINT delayMs = 1000u << (retries < 16 ? retries : 16);
+      ++retries;
+      mWaiting = WaitingBox{aBox, 0};
+      mWaiting->timer = MessageLoop::StartTimer(delayMs, [this] {
+        if (!mWaiting) return;
+        MessageLoop::StopTimer(mWaiting->timer);
+        HWND box = mWaiting->box;
+        mWaiting.reset();
+        ModuleDialogs::Press(box, IDYES);
+      });
+      return;
+    }
+    reason += " after " + std::to_string(retries) + (retries == 1 ? " retry" : " retries");
+  }
+  if (policy == "cancel" && ModuleDialogs::HasButton(aBox, IDCANCEL)) {
+    if (item) mOutcome.Skip(*item, reason);
+    mCancelReason = "the run was stopped at " + (item ? item->typed : aCaption);
+    mCancelledAt = mOutcome.IndexOf(mLastText);
+    ModuleDialogs::Press(aBox, IDCANCEL);
+    return;
+  }
+  if (item) mOutcome.Skip(*item, reason);
+  ModuleDialogs::Press(aBox, IDNO);
+}
+
+void RunMonitor::OnRefusedFiles(HWND aDialog,
+                                const std::vector<std::pair<std::string, std::string>>& aRows) {
+  for (const auto& row : aRows) mOutcome.Refused(row.first, row.second);
+  // Continue with the files that can be uploaded, unless the run is off.
+  ModuleDialogs::Press(aDialog, mCancelReason.empty() ? IDOK : IDCANCEL);
+}
