@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIObserver.h"
 #include "platform/nsITimer.h"
@@ -20,6 +21,11 @@ class Timer final : public HostObject<nsITimer> {
   NS_IMETHOD GetDelay(PRUint32* aDelay) override;
   NS_IMETHOD GetType(PRUint32* aType) override;
   NS_IMETHOD GetClosure(void** aClosure) override;
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(SetDelay(PRUint32))
+  HOST_NOT_IMPLEMENTED(SetType(PRUint32))
+  HOST_NOT_IMPLEMENTED(GetCallback(nsITimerCallback**))
 
  private:
   ~Timer() override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/dom/HtmlElementBase.h"
 #include "platform/nsIDOMHTMLTextAreaElement.h"
 
@@ -30,6 +31,12 @@ class HtmlTextAreaElement final : public HostObject<nsIDOMHTMLTextAreaElement>,
   unsigned focusCalls() const { return mFocusCalls; }
   // How often SetValue has changed its text.
   unsigned valueWrites() const { return mValueWrites; }
+
+  // What nothing here calls.
+  HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_DOM_ELEMENT_NOT_IMPLEMENTED
+  HOST_DOM_HTML_ELEMENT_NOT_IMPLEMENTED
+  HOST_DOM_HTML_TEXT_AREA_NOT_IMPLEMENTED
 
  protected:
   void* FindInterface(const nsIID& aIID) override;
