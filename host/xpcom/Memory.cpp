@@ -33,8 +33,10 @@ class MemoryManager final : public nsIMemory {
     return std::realloc(aPtr, BlockSize(aNewSize));
   }
   NS_IMETHOD_(void) Free(void* aPtr) override { std::free(aPtr); }
+  // A hint: a heap that cannot give memory back (Wine's cannot) is no failure.
   NS_IMETHOD HeapMinimize(PRBool) override {
-    return _heapmin() == 0 ? NS_OK : NS_ERROR_FAILURE;
+    _heapmin();
+    return NS_OK;
   }
   // Nothing of the host or its modules asks.
   NS_IMETHOD IsLowMemory(PRBool*) override { return NS_ERROR_NOT_IMPLEMENTED; }
