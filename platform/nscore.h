@@ -1,5 +1,6 @@
 // Basic types, calling conventions and result codes shared by the module and
-// the host. Interfaces are COM-layout vtables with __stdcall methods.
+// the host. Interfaces are COM-layout vtables with __stdcall methods; the
+// functions the host's library exports are cdecl.
 #pragma once
 
 #include <cstddef>
