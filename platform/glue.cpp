@@ -4,70 +4,85 @@
 
 #include <cstring>
 
+#include "platform/nsIMemory.h"
 #include "platform/nsMemory.h"
 #include "platform/nsStringAPI.h"
 
 namespace glue {
 
 void* FindHostEntry(const char* aName) {
-  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(nullptr), aName));
+  HMODULE library = GetModuleHandleA(NS_HOST_LIBRARY);
+  if (!library) return nullptr;
+  return reinterpret_cast<void*>(GetProcAddress(library, aName));
 }
+
+}  // namespace glue
 
 namespace {
 
+// The host's function aName as a Func; looked up once per call site, since
+// the host library stays loaded for as long as any module.
 template <typename Func>
 Func HostEntry(const char* aName) {
-  return reinterpret_cast<Func>(FindHostEntry(aName));
+  return reinterpret_cast<Func>(glue::FindHostEntry(aName));
 }
 
-template <typename T>
-nsresult CallGetter(const char* aName, T** aResult) {
+template <typename Func, typename T>
+nsresult CallGetter(Func aGetter, T** aResult) {
   if (!aResult) return NS_ERROR_NULL_POINTER;
   *aResult = nullptr;
-  typedef nsresult (*Getter)(T**);
-  static Getter getter = HostEntry<Getter>(aName);
-  if (!getter) return NS_ERROR_NOT_INITIALIZED;
-  return getter(aResult);
+  if (!aGetter) return NS_ERROR_NOT_INITIALIZED;
+  return aGetter(aResult);
+}
+
+// The host's memory manager; the module keeps its one reference for good,
+// as the manager lives as long as the host's library.
+nsIMemory* MemoryManager() {
+  static nsIMemory* const memory = [] {
+    nsIMemory* manager = nullptr;
+    CallGetter(HostEntry<NS_GetMemoryManagerFunc>("NS_GetMemoryManager"), &manager);
+    return manager;
+  }();
+  return memory;
 }
 
 }  // namespace
 
+namespace glue {
+
 nsresult GetServiceManager(nsIServiceManager** aResult) {
-  return CallGetter(NS_HOST_GET_SERVICE_MANAGER, aResult);
+  static const auto getter = HostEntry<NS_GetServiceManagerFunc>("NS_GetServiceManager");
+  return CallGetter(getter, aResult);
 }
 
 nsresult GetComponentManager(nsIComponentManager** aResult) {
-  return CallGetter(NS_HOST_GET_COMPONENT_MANAGER, aResult);
+  static const auto getter = HostEntry<NS_GetComponentManagerFunc>("NS_GetComponentManager");
+  return CallGetter(getter, aResult);
 }
 
 nsresult GetComponentRegistrar(nsIComponentRegistrar** aResult) {
-  return CallGetter(NS_HOST_GET_COMPONENT_REGISTRAR, aResult);
+  static const auto getter =
+      HostEntry<NS_GetComponentRegistrarFunc>("NS_GetComponentRegistrar");
+  return CallGetter(getter, aResult);
 }
 
 }  // namespace glue
 
 // ---- nsMemory -------------------------------------------------------------
 
-namespace {
-typedef void* (*AllocFunc)(size_t);
-typedef void* (*ReallocFunc)(void*, size_t);
-typedef void (*FreeFunc)(void*);
-}  // namespace
-
 void* nsMemory::Alloc(size_t aSize) {
-  static AllocFunc f = reinterpret_cast<AllocFunc>(glue::FindHostEntry(NS_HOST_ALLOC));
-  return f ? f(aSize) : nullptr;
+  nsIMemory* memory = MemoryManager();
+  return memory ? memory->Alloc(aSize) : nullptr;
 }
 
 void* nsMemory::Realloc(void* aPtr, size_t aSize) {
-  static ReallocFunc f =
-      reinterpret_cast<ReallocFunc>(glue::FindHostEntry(NS_HOST_REALLOC));
-  return f ? f(aPtr, aSize) : nullptr;
+  nsIMemory* memory = MemoryManager();
+  return memory ? memory->Realloc(aPtr, aSize) : nullptr;
 }
 
 void nsMemory::Free(void* aPtr) {
-  static FreeFunc f = reinterpret_cast<FreeFunc>(glue::FindHostEntry(NS_HOST_FREE));
-  if (f && aPtr) f(aPtr);
+  nsIMemory* memory = MemoryManager();
+  if (memory && aPtr) memory->Free(aPtr);
 }
 
 void* nsMemory::Clone(const void* aPtr, size_t aSize) {
@@ -83,60 +98,50 @@ char* nsMemory::CloneString(const char* aText) {
 
 // ---- string containers ----------------------------------------------------
 
-namespace {
-
-template <typename Func>
-Func StringEntry(const char* aName) {
-  Func f = reinterpret_cast<Func>(glue::FindHostEntry(aName));
-  return f;
-}
-
-}  // namespace
-
 std::string nsACString::Str() const {
-  static auto get = StringEntry<NS_CStringGetDataFunc>("NS_CStringGetData");
+  static const auto get = HostEntry<NS_CStringGetDataFunc>("NS_CStringGetData");
   if (!get) return std::string();
   const char* data = nullptr;
-  PRUint32 length = get(*this, &data);
+  PRUint32 length = get(*this, &data, nullptr);
   return data ? std::string(data, length) : std::string();
 }
 
 nsresult nsACString::Assign(const char* aData, PRUint32 aLength) {
-  static auto set = StringEntry<NS_CStringSetDataFunc>("NS_CStringSetData");
+  static const auto set = HostEntry<NS_CStringSetDataFunc>("NS_CStringSetData");
   return set ? set(*this, aData, aLength) : NS_ERROR_NOT_INITIALIZED;
 }
 
 std::wstring nsAString::Str() const {
-  static auto get = StringEntry<NS_StringGetDataFunc>("NS_StringGetData");
+  static const auto get = HostEntry<NS_StringGetDataFunc>("NS_StringGetData");
   if (!get) return std::wstring();
   const PRUnichar* data = nullptr;
-  PRUint32 length = get(*this, &data);
+  PRUint32 length = get(*this, &data, nullptr);
   return data ? std::wstring(data, length) : std::wstring();
 }
 
 nsresult nsAString::Assign(const PRUnichar* aData, PRUint32 aLength) {
-  static auto set = StringEntry<NS_StringSetDataFunc>("NS_StringSetData");
+  static const auto set = HostEntry<NS_StringSetDataFunc>("NS_StringSetData");
   return set ? set(*this, aData, aLength) : NS_ERROR_NOT_INITIALIZED;
 }
 
 nsCStringContainer::nsCStringContainer() {
-  static auto init = StringEntry<NS_CStringContainerInitFunc>("NS_CStringContainerInit");
+  static const auto init = HostEntry<NS_CStringContainerInitFunc>("NS_CStringContainerInit");
   if (init) init(*this);
 }
 
 nsCStringContainer::~nsCStringContainer() {
-  static auto finish =
-      StringEntry<NS_CStringContainerFinishFunc>("NS_CStringContainerFinish");
+  static const auto finish =
+      HostEntry<NS_CStringContainerFinishFunc>("NS_CStringContainerFinish");
   if (finish) finish(*this);
 }
 
 nsStringContainer::nsStringContainer() {
-  static auto init = StringEntry<NS_StringContainerInitFunc>("NS_StringContainerInit");
+  static const auto init = HostEntry<NS_StringContainerInitFunc>("NS_StringContainerInit");
   if (init) init(*this);
 }
 
 nsStringContainer::~nsStringContainer() {
-  static auto finish =
-      StringEntry<NS_StringContainerFinishFunc>("NS_StringContainerFinish");
+  static const auto finish =
+      HostEntry<NS_StringContainerFinishFunc>("NS_StringContainerFinish");
   if (finish) finish(*this);
 }

@@ -6,15 +6,13 @@
 class nsIComponentManager : public nsISupports {
  public:
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0x231ce262, 0x4449, 0x4110, {0x88, 0x13, 0x74, 0x89, 0xce, 0x2e, 0xe4, 0xfc}})
+      {0xa88e5a60, 0x205a, 0x4bb1, {0x94, 0xe1, 0x26, 0x28, 0xda, 0xf5, 0x1e, 0xae}})
 
-  NS_IMETHOD GetClassObject(const nsCID& aClass, const nsIID& aIID,
-                            void** aResult) = 0;
-  NS_IMETHOD GetClassObjectByContractID(const char* aContractID,
-                                        const nsIID& aIID, void** aResult) = 0;
-  NS_IMETHOD CreateInstance(const nsCID& aClass, nsISupports* aOuter,
-                            const nsIID& aIID, void** aResult) = 0;
-  NS_IMETHOD CreateInstanceByContractID(const char* aContractID,
-                                        nsISupports* aOuter, const nsIID& aIID,
+  NS_IMETHOD GetClassObject(const nsCID& aClass, const nsIID& aIID, void** aResult) = 0;
+  NS_IMETHOD GetClassObjectByContractID(const char* aContractID, const nsIID& aIID,
                                         void** aResult) = 0;
+  NS_IMETHOD CreateInstance(const nsCID& aClass, nsISupports* aOuter, const nsIID& aIID,
+                            void** aResult) = 0;
+  NS_IMETHOD CreateInstanceByContractID(const char* aContractID, nsISupports* aOuter,
+                                        const nsIID& aIID, void** aResult) = 0;
 };

@@ -10,7 +10,7 @@ class nsISimpleEnumerator;
 class nsIComponentRegistrar : public nsISupports {
  public:
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0x8a81eb3c, 0x6861, 0x404d, {0xa3, 0x84, 0x51, 0xe2, 0xa7, 0x13, 0x07, 0x37}})
+      {0x2417cbfe, 0x65ad, 0x48a6, {0xb4, 0xb6, 0xeb, 0x84, 0xdb, 0x17, 0x43, 0x92}})
 
   // Registers the module file aSpec (a DLL) or every DLL of a folder.
   NS_IMETHOD AutoRegister(nsIFile* aSpec) = 0;
@@ -18,15 +18,13 @@ class nsIComponentRegistrar : public nsISupports {
   NS_IMETHOD RegisterFactory(const nsCID& aClass, const char* aClassName,
                              const char* aContractID, nsIFactory* aFactory) = 0;
   NS_IMETHOD UnregisterFactory(const nsCID& aClass, nsIFactory* aFactory) = 0;
-  NS_IMETHOD RegisterFactoryLocation(const nsCID& aClass,
-                                     const char* aClassName,
+  NS_IMETHOD RegisterFactoryLocation(const nsCID& aClass, const char* aClassName,
                                      const char* aContractID, nsIFile* aFile,
-                                     const char* aLoaderStr,
-                                     const char* aType) = 0;
+                                     const char* aLoaderStr, const char* aType) = 0;
   NS_IMETHOD UnregisterFactoryLocation(const nsCID& aClass, nsIFile* aFile) = 0;
   NS_IMETHOD IsCIDRegistered(const nsCID& aClass, PRBool* aResult) = 0;
-  NS_IMETHOD IsContractIDRegistered(const char* aContractID,
-                                    PRBool* aResult) = 0;
+  NS_IMETHOD IsContractIDRegistered(const char* aContractID, PRBool* aResult) = 0;
+  NS_IMETHOD EnumerateCIDs(nsISimpleEnumerator** aResult) = 0;
   // Elements answer nsISupportsCString with the contract ID.
   NS_IMETHOD EnumerateContractIDs(nsISimpleEnumerator** aResult) = 0;
   // aResult is allocated with nsMemory.

@@ -2,14 +2,15 @@
 #pragma once
 
 #include "platform/nsIDOMNode.h"
+#include "platform/nsStringAPI.h"
 
 class nsIDOMHTMLCollection : public nsISupports {
  public:
-  // {340720f1-34c6-4f22-85e3-4c22ce9ae5a3}
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0x340720f1, 0x34c6, 0x4f22, {0x85, 0xe3, 0x4c, 0x22, 0xce, 0x9a, 0xe5, 0xa3}})
+      {0xa6cf9083, 0x15b3, 0x11d2, {0x93, 0x2e, 0x00, 0x80, 0x5f, 0x8a, 0xdd, 0x32}})
 
   NS_IMETHOD GetLength(PRUint32* aLength) = 0;
   // Null (and NS_OK) when aIndex is past the end.
   NS_IMETHOD Item(PRUint32 aIndex, nsIDOMNode** aResult) = 0;
+  NS_IMETHOD NamedItem(const nsAString& aName, nsIDOMNode** aResult) = 0;
 };

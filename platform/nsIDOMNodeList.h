@@ -6,9 +6,9 @@
 class nsIDOMNodeList : public nsISupports {
  public:
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0xfa696582, 0x5455, 0x4178, {0xba, 0x59, 0xb1, 0xfc, 0x6a, 0x81, 0xa3, 0x06}})
+      {0xa6cf907d, 0x15b3, 0x11d2, {0x93, 0x2e, 0x00, 0x80, 0x5f, 0x8a, 0xdd, 0x32}})
 
-  NS_IMETHOD GetLength(PRUint32* aLength) = 0;
   // Null (and NS_OK) when aIndex is past the end.
   NS_IMETHOD Item(PRUint32 aIndex, nsIDOMNode** aResult) = 0;
+  NS_IMETHOD GetLength(PRUint32* aLength) = 0;
 };

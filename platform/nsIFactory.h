@@ -6,9 +6,8 @@
 class nsIFactory : public nsISupports {
  public:
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0x319c6c0e, 0xd0bc, 0x4618, {0xb4, 0x80, 0x9c, 0xac, 0x4a, 0x79, 0xf1, 0x03}})
+      {0x00000001, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}})
 
-  NS_IMETHOD CreateInstance(nsISupports* aOuter, const nsIID& aIID,
-                            void** aResult) = 0;
+  NS_IMETHOD CreateInstance(nsISupports* aOuter, const nsIID& aIID, void** aResult) = 0;
   NS_IMETHOD LockFactory(PRBool aLock) = 0;
 };

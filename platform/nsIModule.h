@@ -9,7 +9,7 @@ class nsIFile;
 class nsIModule : public nsISupports {
  public:
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0x41aa7b3b, 0x462c, 0x4953, {0x98, 0xd9, 0xd6, 0xe5, 0x84, 0xc5, 0xb1, 0xa3}})
+      {0x7392d032, 0x5371, 0x11d3, {0x99, 0x4e, 0x00, 0x80, 0x5f, 0xd2, 0x6f, 0xee}})
 
   NS_IMETHOD GetClassObject(nsIComponentManager* aCompMgr, const nsCID& aClass,
                             const nsIID& aIID, void** aResult) = 0;
@@ -20,6 +20,6 @@ class nsIModule : public nsISupports {
   NS_IMETHOD CanUnload(nsIComponentManager* aCompMgr, PRBool* aResult) = 0;
 };
 
-// The entry point every component module exports under this name.
-typedef nsresult (*nsGetModuleProc)(nsIComponentManager* aCompMgr,
-                                    nsIFile* aLocation, nsIModule** aResult);
+// The entry point every component module exports under this name (cdecl).
+typedef nsresult(__cdecl* nsGetModuleProc)(nsIComponentManager* aCompMgr, nsIFile* aLocation,
+                                           nsIModule** aResult);

@@ -6,7 +6,7 @@
 class nsIPrefBranch : public nsISupports {
  public:
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0x34a15035, 0x0af4, 0x4799, {0xb0, 0xca, 0xf3, 0x32, 0x16, 0xcc, 0xf0, 0x94}})
+      {0x56c35506, 0xf14b, 0x11d3, {0x99, 0xd3, 0xdd, 0xbf, 0xac, 0x2c, 0xcf, 0x65}})
 
   enum { PREF_INVALID = 0, PREF_STRING = 32, PREF_INT = 64, PREF_BOOL = 128 };
 
@@ -20,6 +20,15 @@ class nsIPrefBranch : public nsISupports {
   NS_IMETHOD SetCharPref(const char* aPrefName, const char* aValue) = 0;
   NS_IMETHOD GetIntPref(const char* aPrefName, PRInt32* aResult) = 0;
   NS_IMETHOD SetIntPref(const char* aPrefName, PRInt32 aValue) = 0;
+  NS_IMETHOD GetComplexValue(const char* aPrefName, const nsIID& aType, void** aValue) = 0;
+  NS_IMETHOD SetComplexValue(const char* aPrefName, const nsIID& aType,
+                             nsISupports* aValue) = 0;
   NS_IMETHOD ClearUserPref(const char* aPrefName) = 0;
+  NS_IMETHOD LockPref(const char* aPrefName) = 0;
   NS_IMETHOD PrefHasUserValue(const char* aPrefName, PRBool* aResult) = 0;
+  NS_IMETHOD PrefIsLocked(const char* aPrefName, PRBool* aResult) = 0;
+  NS_IMETHOD UnlockPref(const char* aPrefName) = 0;
+  NS_IMETHOD DeleteBranch(const char* aStartingAt) = 0;
+  NS_IMETHOD GetChildList(const char* aStartingAt, PRUint32* aCount, char*** aChildArray) = 0;
+  NS_IMETHOD ResetBranch(const char* aStartingAt) = 0;
 };

@@ -8,11 +8,10 @@ class nsIInputStream;
 class nsIStreamListener : public nsIRequestObserver {
  public:
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0x38d61c6d, 0x9ec7, 0x47a3, {0xb2, 0xfd, 0x06, 0x1c, 0x5d, 0x44, 0x79, 0xf2}})
+      {0x1a637020, 0x1482, 0x11d3, {0x93, 0x33, 0x00, 0x10, 0x4b, 0xa0, 0xfd, 0x40}})
 
   // aStream holds aCount new bytes, starting at aOffset of the whole answer.
   // A failure result cancels the request with that status.
   NS_IMETHOD OnDataAvailable(nsIRequest* aRequest, nsISupports* aContext,
-                             nsIInputStream* aStream, PRUint32 aOffset,
-                             PRUint32 aCount) = 0;
+                             nsIInputStream* aStream, PRUint32 aOffset, PRUint32 aCount) = 0;
 };

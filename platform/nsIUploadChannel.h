@@ -9,7 +9,7 @@ class nsIInputStream;
 class nsIUploadChannel : public nsISupports {
  public:
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0xa3975e9c, 0xd744, 0x4827, {0xbc, 0x3f, 0x04, 0x75, 0xa4, 0xce, 0xce, 0xe0}})
+      {0xddf633d8, 0xe9a4, 0x439d, {0xad, 0x88, 0xde, 0x63, 0x6f, 0xd9, 0xbb, 0x75}})
 
   // The body to send and its type (empty: no Content-Type header). A length
   // of -1 takes the length from the stream. Makes the request a "PUT"; set

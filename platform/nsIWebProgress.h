@@ -3,12 +3,13 @@
 
 #include "platform/nsISupports.h"
 
+class nsIDOMWindow;
 class nsIWebProgressListener;
 
 class nsIWebProgress : public nsISupports {
  public:
   NS_DECLARE_STATIC_IID_ACCESSOR(
-      {0xd99ed948, 0x0b99, 0x458f, {0xaf, 0xbe, 0x1a, 0xcf, 0xa0, 0x64, 0xf1, 0xc2}})
+      {0x570f39d0, 0xefd0, 0x11d3, {0xb0, 0x93, 0x00, 0xa0, 0x24, 0xff, 0xc0, 0x8c}})
 
   enum {
     NOTIFY_STATE_REQUEST = 0x01,
@@ -24,7 +25,8 @@ class nsIWebProgress : public nsISupports {
   };
 
   // Listeners that support weak references are held weakly.
-  NS_IMETHOD AddProgressListener(nsIWebProgressListener* aListener,
-                                 PRUint32 aNotifyMask) = 0;
+  NS_IMETHOD AddProgressListener(nsIWebProgressListener* aListener, PRUint32 aNotifyMask) = 0;
   NS_IMETHOD RemoveProgressListener(nsIWebProgressListener* aListener) = 0;
+  NS_IMETHOD GetDOMWindow(nsIDOMWindow** aDOMWindow) = 0;
+  NS_IMETHOD GetIsLoadingDocument(PRBool* aIsLoadingDocument) = 0;
 };

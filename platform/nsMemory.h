@@ -1,10 +1,12 @@
-// The platform allocator: memory handed to the host or received from it.
+// The platform allocator: memory handed to the host or received from it,
+// through the host's memory manager (nsIMemory).
 #pragma once
 
 #include <cstddef>
 
 class nsMemory {
  public:
+  // Null when out of memory or without a host.
   static void* Alloc(size_t aSize);
   static void* Realloc(void* aPtr, size_t aSize);
   static void Free(void* aPtr);

@@ -1,18 +1,23 @@
 // Basic types, calling conventions and result codes shared by the module and
-// the host. Interfaces are COM-layout vtables with __stdcall methods.
+// the host. Interfaces are COM-layout vtables with __stdcall methods; the
+// functions the host's library exports are cdecl.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 typedef int32_t PRInt32;
 typedef uint32_t PRUint32;
 typedef int64_t PRInt64;
+typedef uint64_t PRUint64;
 typedef int16_t PRInt16;
 typedef uint16_t PRUint16;
 typedef uint8_t PRUint8;
 typedef int PRBool;
 typedef wchar_t PRUnichar;  // 16 bits on Windows
 typedef uint32_t nsresult;
+typedef PRInt64 PRTime;
+typedef size_t PRSize;
 
 #define PR_TRUE 1
 #define PR_FALSE 0

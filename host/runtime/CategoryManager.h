@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/nsICategoryManager.h"
 
 class CategoryManager final : public HostObject<nsICategoryManager> {
@@ -32,6 +33,9 @@ class CategoryManager final : public HostObject<nsICategoryManager> {
   };
   // Entries of aCategory in insertion order.
   std::vector<Entry> Entries(const std::string& aCategory) const;
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(EnumerateCategories(nsISimpleEnumerator**))
 
  private:
   void Load();

@@ -15,6 +15,7 @@
 #include "host/runtime/CategoryManager.h"
 #include "host/runtime/DocumentLoader.h"
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/ObserverService.h"
 #include "host/runtime/Preferences.h"
 #include "platform/ComPtr.h"
@@ -82,6 +83,9 @@ class ComponentManager final
 
   // Releases every service (newest first) and every observer and listener.
   void Shutdown();
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(EnumerateCIDs(nsISimpleEnumerator**))
 
  private:
   struct Registration {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIWeakReference.h"
 #include "platform/nsIWebProgress.h"
@@ -24,6 +25,10 @@ class DocumentLoader final : public HostObject<nsIWebProgress> {
   // Listeners still alive.
   size_t CountListeners();
   void Clear();
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(GetDOMWindow(nsIDOMWindow**))
+  HOST_NOT_IMPLEMENTED(GetIsLoadingDocument(PRBool*))
 
  private:
   struct Listener {

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/ComPtr.h"
 #include "platform/nsISimpleEnumerator.h"
+#include "platform/nsISupportsCString.h"
 
 // A narrow string as an object.
 class SupportsCString final : public HostObject<nsISupportsCString> {
@@ -17,6 +19,10 @@ class SupportsCString final : public HostObject<nsISupportsCString> {
     mData = aData.Str();
     return NS_OK;
   }
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(GetType(PRUint16*))
+  HOST_NOT_IMPLEMENTED(ToString(char**))
 
  private:
   std::string mData;

@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "host/runtime/MessageLoop.h"
+#include "host/xpcom/XpcomHost.h"
 #include "platform/nsIObserver.h"
 
 namespace {
@@ -30,6 +29,8 @@ nsresult Host::Initialize(const std::wstring& aProfileDir) {
   if (!aProfileDir.empty()) CreateDirectoryW(aProfileDir.c_str(), nullptr);
   if (!MessageLoop::Initialize()) return NS_ERROR_FAILURE;
   gManager = ComPtr<ComponentManager>(new ComponentManager(aProfileDir));
+  // Modules reach the managers through the host's XPCOM library.
+  XPCOMHost_SetComponentManager(gManager.Get());
   return NS_OK;
 }
 
@@ -69,6 +70,7 @@ void Host::Quit() {
   MessageLoop::RunPending();
   gManager->Shutdown();
   MessageLoop::Shutdown();
+  XPCOMHost_SetComponentManager(nullptr);
   gManager.Reset();
 }
 
@@ -91,44 +93,3 @@ std::wstring Host::ExecutableDir() {
   size_t slash = dir.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring() : dir.substr(0, slash);
 }
-
-// ---- the entry points the host exports to modules ---------------------------
-
-extern "C" {
-
-__declspec(dllexport) nsresult NS_GetServiceManager(nsIServiceManager** aResult) {
-  if (!aResult) return NS_ERROR_NULL_POINTER;
-  *aResult = nullptr;
-  if (!gManager) return NS_ERROR_NOT_INITIALIZED;
-  *aResult = static_cast<nsIServiceManager*>(gManager.Get());
-  (*aResult)->AddRef();
-  return NS_OK;
-}
-
-__declspec(dllexport) nsresult NS_GetComponentManager(nsIComponentManager** aResult) {
-  if (!aResult) return NS_ERROR_NULL_POINTER;
-  *aResult = nullptr;
-  if (!gManager) return NS_ERROR_NOT_INITIALIZED;
-  *aResult = static_cast<nsIComponentManager*>(gManager.Get());
-  (*aResult)->AddRef();
-  return NS_OK;
-}
-
-__declspec(dllexport) nsresult NS_GetComponentRegistrar(nsIComponentRegistrar** aResult) {
-  if (!aResult) return NS_ERROR_NULL_POINTER;
-  *aResult = nullptr;
-  if (!gManager) return NS_ERROR_NOT_INITIALIZED;
-  *aResult = static_cast<nsIComponentRegistrar*>(gManager.Get());
-  (*aResult)->AddRef();
-  return NS_OK;
-}
-
-__declspec(dllexport) void* NS_Alloc(size_t aSize) { return std::malloc(aSize ? aSize : 1); }
-
-__declspec(dllexport) void* NS_Realloc(void* aPtr, size_t aSize) {
-  return std::realloc(aPtr, aSize ? aSize : 1);
-}
-
-__declspec(dllexport) void NS_Free(void* aPtr) { std::free(aPtr); }
-
-}  // extern "C"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIPrefBranch.h"
 #include "platform/nsIPrefService.h"
@@ -54,6 +55,16 @@ class PrefBranch final : public HostObject<nsIPrefBranch> {
   NS_IMETHOD ClearUserPref(const char* aPrefName) override;
   NS_IMETHOD PrefHasUserValue(const char* aPrefName, PRBool* aResult) override;
 
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(GetComplexValue(const char*, const nsIID&, void**))
+  HOST_NOT_IMPLEMENTED(SetComplexValue(const char*, const nsIID&, nsISupports*))
+  HOST_NOT_IMPLEMENTED(LockPref(const char*))
+  HOST_NOT_IMPLEMENTED(PrefIsLocked(const char*, PRBool*))
+  HOST_NOT_IMPLEMENTED(UnlockPref(const char*))
+  HOST_NOT_IMPLEMENTED(DeleteBranch(const char*))
+  HOST_NOT_IMPLEMENTED(GetChildList(const char*, PRUint32*, char***))
+  HOST_NOT_IMPLEMENTED(ResetBranch(const char*))
+
  private:
   const PrefValue* Lookup(const char* aPrefName, PRInt32 aType) const;
   nsresult Store(const char* aPrefName, const PrefValue& aValue);
@@ -73,6 +84,10 @@ class PrefService final : public HostObject<nsIPrefService> {
   NS_IMETHOD GetBranch(const char* aPrefRoot, nsIPrefBranch** aResult) override;
 
   PrefStore& store() { return mStore; }
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(ResetPrefs())
+  HOST_NOT_IMPLEMENTED(GetDefaultBranch(const char*, nsIPrefBranch**))
 
  private:
   PrefStore mStore;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/nsIStringInputStream.h"
 
 class StringInputStream final : public HostObject<nsIStringInputStream> {
@@ -23,6 +24,9 @@ class StringInputStream final : public HostObject<nsIStringInputStream> {
   NS_IMETHOD SetData(const char* aData, PRInt32 aLength) override;
   NS_IMETHOD AdoptData(char* aData, PRInt32 aLength) override;
   NS_IMETHOD ShareData(const char* aData, PRInt32 aLength) override;
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(ReadSegments(nsWriteSegmentFun, void*, PRUint32, PRUint32*))
 
  protected:
   void* FindInterface(const nsIID& aIID) override;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIObserver.h"
 #include "platform/nsITimer.h"
@@ -23,6 +24,11 @@ class Timer final : public HostObject<nsITimer> {
 
   // Timers of the process that are armed now.
   static unsigned ArmedCount();
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(SetDelay(PRUint32))
+  HOST_NOT_IMPLEMENTED(SetType(PRUint32))
+  HOST_NOT_IMPLEMENTED(GetCallback(nsITimerCallback**))
 
  private:
   ~Timer() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/nsIURI.h"
 
 class Uri final : public HostObject<nsIURI> {
@@ -23,6 +24,28 @@ class Uri final : public HostObject<nsIURI> {
   const std::string& host() const { return mHost; }
   PRInt32 port() const { return mPort; }
   const std::string& path() const { return mPath; }
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(GetPrePath(nsACString&))
+  HOST_NOT_IMPLEMENTED(SetScheme(const nsACString&))
+  HOST_NOT_IMPLEMENTED(GetUserPass(nsACString&))
+  HOST_NOT_IMPLEMENTED(SetUserPass(const nsACString&))
+  HOST_NOT_IMPLEMENTED(GetUsername(nsACString&))
+  HOST_NOT_IMPLEMENTED(SetUsername(const nsACString&))
+  HOST_NOT_IMPLEMENTED(GetPassword(nsACString&))
+  HOST_NOT_IMPLEMENTED(SetPassword(const nsACString&))
+  HOST_NOT_IMPLEMENTED(GetHostPort(nsACString&))
+  HOST_NOT_IMPLEMENTED(SetHostPort(const nsACString&))
+  HOST_NOT_IMPLEMENTED(SetHost(const nsACString&))
+  HOST_NOT_IMPLEMENTED(SetPort(PRInt32))
+  HOST_NOT_IMPLEMENTED(SetPath(const nsACString&))
+  HOST_NOT_IMPLEMENTED(Equals(nsIURI*, PRBool*))
+  HOST_NOT_IMPLEMENTED(SchemeIs(const char*, PRBool*))
+  HOST_NOT_IMPLEMENTED(Clone(nsIURI**))
+  HOST_NOT_IMPLEMENTED(Resolve(const nsACString&, nsACString&))
+  HOST_NOT_IMPLEMENTED(GetAsciiSpec(nsACString&))
+  HOST_NOT_IMPLEMENTED(GetAsciiHost(nsACString&))
+  HOST_NOT_IMPLEMENTED(GetOriginCharset(nsACString&))
 
  private:
   bool Parse(const std::string& aSpec);

@@ -4,6 +4,7 @@
 
 #include "host/runtime/dom/HtmlDocument.h"
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "tests/commands_page/PageCommandsFixture.h"
 
 namespace {
@@ -42,6 +43,10 @@ class ListlessDocument final : public HostObject<nsIDOMHTMLDocument> {
     *aResult = nullptr;
     return NS_ERROR_NOT_AVAILABLE;
   }
+
+  HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_DOM_DOCUMENT_NOT_IMPLEMENTED
+  HOST_DOM_HTML_DOCUMENT_NOT_IMPLEMENTED
 
  protected:
   void* FindInterface(const nsIID& aIID) override {

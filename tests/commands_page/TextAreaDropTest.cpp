@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/dom/HtmlDocument.h"
 #include "tests/commands_page/PageCommandsFixture.h"
 #include "tests/support/DialogDriver.h"
@@ -25,6 +26,11 @@ class RecordingTextArea final : public HostObject<nsIDOMHTMLTextAreaElement> {
   NS_IMETHOD Focus() override { return mInner->Focus(); }
 
   std::vector<size_t> historyAtWrite;
+
+  HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_DOM_ELEMENT_NOT_IMPLEMENTED
+  HOST_DOM_HTML_ELEMENT_NOT_IMPLEMENTED
+  HOST_DOM_HTML_TEXT_AREA_NOT_IMPLEMENTED
 
  protected:
   void* FindInterface(const nsIID& aIID) override {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "idl/nsIWebNavRequestor.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIInputStream.h"
@@ -32,6 +33,7 @@ class RecordingWindow final : public HostObject<nsIWebNavigation> {
     loads.push_back({aURI ? aURI : L"(null)", aLoadFlags, aReferrer, aPostData, aHeaders});
     return NS_OK;
   }
+  HOST_WEB_NAVIGATION_NOT_IMPLEMENTED
   std::vector<Load> loads;
 };
 
@@ -50,6 +52,7 @@ class EmptyStream final : public HostObject<nsIInputStream> {
     *aResult = PR_FALSE;
     return NS_OK;
   }
+  HOST_NOT_IMPLEMENTED(ReadSegments(nsWriteSegmentFun, void*, PRUint32, PRUint32*))
 };
 
 class RequestorTest : public ::testing::Test {

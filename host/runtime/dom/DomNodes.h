@@ -6,6 +6,7 @@
 #include <msxml2.h>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/nsIDOMDocument.h"
 #include "platform/nsIDOMNode.h"
 #include "platform/nsIDOMNodeList.h"
@@ -18,6 +19,9 @@ class DomNode final : public HostObject<nsIDOMNode> {
 
   NS_IMETHOD GetNodeValue(nsAString& aNodeValue) override;
   NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
+
+  // What nothing here calls.
+  HOST_DOM_NODE_NOT_IMPLEMENTED
 
  private:
   explicit DomNode(IXMLDOMNode* aNode) : mNode(aNode) {}
@@ -45,6 +49,10 @@ class DomDocument final : public HostObject<nsIDOMDocument> {
   NS_IMETHOD GetNodeValue(nsAString& aNodeValue) override;
   NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
   NS_IMETHOD GetElementsByTagName(const nsAString& aTagName, nsIDOMNodeList** aResult) override;
+
+  // What nothing here calls.
+  HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_DOM_DOCUMENT_NOT_IMPLEMENTED
 
  protected:
   void* FindInterface(const nsIID& aIID) override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIDOMHTMLCollection.h"
 #include "platform/nsIDOMNodeList.h"
@@ -16,6 +17,9 @@ class HtmlCollection final : public HostObject<nsIDOMHTMLCollection, nsIDOMNodeL
   // The one implementation serves both interfaces.
   NS_IMETHOD GetLength(PRUint32* aLength) override;
   NS_IMETHOD Item(PRUint32 aIndex, nsIDOMNode** aResult) override;
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(NamedItem(const nsAString&, nsIDOMNode**))
 
  private:
   std::vector<ComPtr<nsIDOMNode>> mItems;

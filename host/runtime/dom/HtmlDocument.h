@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/dom/HtmlElement.h"
 #include "host/runtime/dom/HtmlTextAreaElement.h"
 #include "platform/ComPtr.h"
@@ -38,6 +39,11 @@ class HtmlDocument final : public HostObject<nsIDOMHTMLDocument> {
   // The focused element (null when none); Focus of an element sets it.
   HtmlElementBase* focusedElement() const { return mFocused; }
   void SetFocus(HtmlElementBase* aElement) { mFocused = aElement; }
+
+  // What nothing here calls.
+  HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_DOM_DOCUMENT_NOT_IMPLEMENTED
+  HOST_DOM_HTML_DOCUMENT_NOT_IMPLEMENTED
 
  protected:
   void* FindInterface(const nsIID& aIID) override;

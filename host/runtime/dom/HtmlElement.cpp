@@ -7,6 +7,7 @@ NS_IMETHODIMP HtmlElement::GetFirstChild(nsIDOMNode** aFirstChild) {
 }
 
 void* HtmlElement::FindInterface(const nsIID& aIID) {
+  if (aIID.Equals(nsIDOMElement::GetIID())) return static_cast<nsIDOMElement*>(this);
   if (aIID.Equals(nsIDOMNode::GetIID())) return static_cast<nsIDOMNode*>(this);
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/dom/HtmlElementBase.h"
 #include "platform/nsIDOMHTMLElement.h"
 
@@ -15,6 +16,11 @@ class HtmlElement final : public HostObject<nsIDOMHTMLElement>, public HtmlEleme
   NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
 
   nsIDOMNode* AsNode() override { return this; }
+
+  // What nothing here calls.
+  HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_DOM_ELEMENT_NOT_IMPLEMENTED
+  HOST_DOM_HTML_ELEMENT_NOT_IMPLEMENTED
 
  protected:
   void* FindInterface(const nsIID& aIID) override;

@@ -31,6 +31,7 @@ bool HtmlTextAreaElement::HasFocus() const {
 
 void* HtmlTextAreaElement::FindInterface(const nsIID& aIID) {
   if (aIID.Equals(nsIDOMHTMLElement::GetIID())) return static_cast<nsIDOMHTMLElement*>(this);
+  if (aIID.Equals(nsIDOMElement::GetIID())) return static_cast<nsIDOMElement*>(this);
   if (aIID.Equals(nsIDOMNode::GetIID())) return static_cast<nsIDOMNode*>(this);
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/dom/HtmlElementBase.h"
 #include "platform/nsIDOMHTMLTextAreaElement.h"
 
@@ -35,6 +36,12 @@ class HtmlTextAreaElement final : public HostObject<nsIDOMHTMLTextAreaElement>,
   void OnValueSet(std::function<void(const std::wstring& aBefore)> aListener) {
     mValueListener = std::move(aListener);
   }
+
+  // What nothing here calls.
+  HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_DOM_ELEMENT_NOT_IMPLEMENTED
+  HOST_DOM_HTML_ELEMENT_NOT_IMPLEMENTED
+  HOST_DOM_HTML_TEXT_AREA_NOT_IMPLEMENTED
 
  protected:
   void* FindInterface(const nsIID& aIID) override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/dom/PageLoad.h"
 #include "platform/nsIWebNavigation.h"
 
@@ -28,6 +29,9 @@ class WebNavigation final : public HostObject<nsIWebNavigation> {
   // Called by the fetch when the answer (or the failure) has arrived.
   void FinishLoad(size_t aIndex, nsresult aStatus, PRUint32 aHttpStatus,
                   std::string aResponse);
+
+  // What nothing here calls.
+  HOST_WEB_NAVIGATION_NOT_IMPLEMENTED
 
  private:
   ~WebNavigation() override = default;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/net/CookieJar.h"
 #include "platform/nsICookie.h"
 #include "platform/nsICookieManager.h"
@@ -22,6 +23,12 @@ class Cookie final : public HostObject<nsICookie> {
   NS_IMETHOD GetHost(nsACString& aHost) override { return aHost.Assign(mCookie.host); }
   NS_IMETHOD GetPath(nsACString& aPath) override { return aPath.Assign(mCookie.path); }
 
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(GetIsSecure(PRBool*))
+  HOST_NOT_IMPLEMENTED(GetExpires(PRUint64*))
+  HOST_NOT_IMPLEMENTED(GetStatus(nsCookieStatus*))
+  HOST_NOT_IMPLEMENTED(GetPolicy(nsCookiePolicy*))
+
  private:
   StoredCookie mCookie;
 };
@@ -32,6 +39,9 @@ class CookieManager final : public HostObject<nsICookieManager> {
 
   NS_IMETHOD RemoveAll() override;
   NS_IMETHOD GetEnumerator(nsISimpleEnumerator** aResult) override;
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(Remove(const nsACString&, const nsACString&, const nsACString&, PRBool))
 
  private:
   std::shared_ptr<CookieJar> mJar;

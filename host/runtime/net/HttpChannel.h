@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/Preferences.h"
 #include "host/runtime/net/CookieJar.h"
 #include "host/runtime/net/HttpExchange.h"
@@ -54,6 +55,42 @@ class HttpChannel final : public HostObject<nsIHttpChannel, nsIUploadChannel> {
   NS_IMETHOD GetUploadStream(nsIInputStream** aResult) override {
     return mUploadStream.CopyTo(aResult);
   }
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(Suspend())
+  HOST_NOT_IMPLEMENTED(Resume())
+  HOST_NOT_IMPLEMENTED(GetLoadGroup(nsILoadGroup**))
+  HOST_NOT_IMPLEMENTED(SetLoadGroup(nsILoadGroup*))
+  HOST_NOT_IMPLEMENTED(GetLoadFlags(nsLoadFlags*))
+  HOST_NOT_IMPLEMENTED(SetLoadFlags(nsLoadFlags))
+  HOST_NOT_IMPLEMENTED(GetOriginalURI(nsIURI**))
+  HOST_NOT_IMPLEMENTED(SetOriginalURI(nsIURI*))
+  HOST_NOT_IMPLEMENTED(GetOwner(nsISupports**))
+  HOST_NOT_IMPLEMENTED(SetOwner(nsISupports*))
+  HOST_NOT_IMPLEMENTED(GetNotificationCallbacks(nsIInterfaceRequestor**))
+  HOST_NOT_IMPLEMENTED(SetNotificationCallbacks(nsIInterfaceRequestor*))
+  HOST_NOT_IMPLEMENTED(GetSecurityInfo(nsISupports**))
+  HOST_NOT_IMPLEMENTED(GetContentType(nsACString&))
+  HOST_NOT_IMPLEMENTED(SetContentType(const nsACString&))
+  HOST_NOT_IMPLEMENTED(GetContentCharset(nsACString&))
+  HOST_NOT_IMPLEMENTED(SetContentCharset(const nsACString&))
+  HOST_NOT_IMPLEMENTED(GetContentLength(PRInt32*))
+  HOST_NOT_IMPLEMENTED(SetContentLength(PRInt32))
+  HOST_NOT_IMPLEMENTED(GetReferrer(nsIURI**))
+  HOST_NOT_IMPLEMENTED(SetReferrer(nsIURI*))
+  HOST_NOT_IMPLEMENTED(GetRequestHeader(const nsACString&, nsACString&))
+  HOST_NOT_IMPLEMENTED(VisitRequestHeaders(nsIHttpHeaderVisitor*))
+  HOST_NOT_IMPLEMENTED(GetAllowPipelining(PRBool*))
+  HOST_NOT_IMPLEMENTED(SetAllowPipelining(PRBool))
+  HOST_NOT_IMPLEMENTED(GetRedirectionLimit(PRUint32*))
+  HOST_NOT_IMPLEMENTED(SetRedirectionLimit(PRUint32))
+  HOST_NOT_IMPLEMENTED(GetResponseStatusText(nsACString&))
+  HOST_NOT_IMPLEMENTED(GetRequestSucceeded(PRBool*))
+  HOST_NOT_IMPLEMENTED(GetResponseHeader(const nsACString&, nsACString&))
+  HOST_NOT_IMPLEMENTED(SetResponseHeader(const nsACString&, const nsACString&, PRBool))
+  HOST_NOT_IMPLEMENTED(VisitResponseHeaders(nsIHttpHeaderVisitor*))
+  HOST_NOT_IMPLEMENTED(IsNoStoreResponse(PRBool*))
+  HOST_NOT_IMPLEMENTED(IsNoCacheResponse(PRBool*))
 
  protected:
   void* FindInterface(const nsIID& aIID) override;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/runtime/HostObject.h"
+#include "host/runtime/NotImplemented.h"
 #include "host/runtime/Preferences.h"
 #include "host/runtime/net/CookieJar.h"
 #include "platform/ComPtr.h"
@@ -28,6 +29,16 @@ class IoService final : public HostObject<nsIIOService> {
   NS_IMETHOD NewChannelFromURI(nsIURI* aURI, nsIChannel** aResult) override;
 
   const std::shared_ptr<CookieJar>& cookieJar() const { return mCookieJar; }
+
+  // What nothing here calls.
+  HOST_NOT_IMPLEMENTED(GetProtocolHandler(const char*, nsIProtocolHandler**))
+  HOST_NOT_IMPLEMENTED(GetProtocolFlags(const char*, PRUint32*))
+  HOST_NOT_IMPLEMENTED(NewFileURI(nsIFile*, nsIURI**))
+  HOST_NOT_IMPLEMENTED(NewChannel(const nsACString&, const char*, nsIURI*, nsIChannel**))
+  HOST_NOT_IMPLEMENTED(GetOffline(PRBool*))
+  HOST_NOT_IMPLEMENTED(SetOffline(PRBool))
+  HOST_NOT_IMPLEMENTED(AllowPort(PRInt32, const char*, PRBool*))
+  HOST_NOT_IMPLEMENTED(ExtractScheme(const nsACString&, nsACString&))
 
  private:
   // Forgets the requests still running and waits for their threads.
