@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "tests/support/EndToEndTest.h"
+#include "ui/FileDialogPanel.h"
 
 // The Open dialog's caption: string 118 of the module.
 extern const wchar_t kUploadDialogCaption[];
 
-// Ids of the resize panel's controls and of the Open dialog's.
+// Ids of the resize panel's controls and of the Open dialog's (its file-type
+// combo box and label are the panels' kFileTypeComboId and kFileTypeLabelId).
 constexpr int kResizeBoxId = 201;
 constexpr int kSizeListId = 202;
 constexpr int kSizeBarBoxId = 249;
 constexpr int kFormatLabelId = 209;
 constexpr int kFileNameId = 0x047c;  // cmb13
-constexpr int kFileTypeComboId = 0x0470;  // cmb1
-constexpr int kFileTypeLabelId = 0x0441;  // stc2
 
 // What the panel shows, read from the driver thread.
 struct PanelState {
