@@ -1,5 +1,7 @@
 #include "tests/support/TestPictures.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -74,6 +76,23 @@ COLORREF PixelCanvas::At(int aX, int aY) const {
 
 void DrawListImage(HIMAGELIST aList, int aIndex, PixelCanvas& aCanvas) {
   ImageList_Draw(aList, aIndex, aCanvas.Dc(), 0, 0, ILD_NORMAL);
+}
+
+int CountWrongPixels(const PixelCanvas& aCanvas,
+                     const std::function<COLORREF(int aX, int aY)>& aExpected, int aTolerance) {
+  constexpr int kReported = 3;
+  int wrong = 0;
+  for (int y = 0; y < aCanvas.Height(); ++y) {
+    for (int x = 0; x < aCanvas.Width(); ++x) {
+      const COLORREF expected = aExpected(x, y);
+      const COLORREF actual = aCanvas.At(x, y);
+      if (expected == CLR_INVALID || NearColour(actual, expected, aTolerance)) continue;
+      if (wrong++ < kReported)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << ColourText(actual) << ", not "
+                      << ColourText(expected);
+    }
+  }
+  return wrong;
 }
 
 bool NearColour(COLORREF aActual, COLORREF aExpected, int aTolerance) {

@@ -48,6 +48,12 @@ class PixelCanvas {
 // Image aIndex of aList drawn at (0, 0) of a canvas of the list's image size.
 void DrawListImage(HIMAGELIST aList, int aIndex, PixelCanvas& aCanvas);
 
+// Compares every pixel of aCanvas with aExpected(x, y) (CLR_INVALID: any
+// colour will do), each channel within aTolerance; reports the first few
+// that differ as test failures and returns how many do.
+int CountWrongPixels(const PixelCanvas& aCanvas,
+                     const std::function<COLORREF(int aX, int aY)>& aExpected, int aTolerance);
+
 // Each channel of aActual within aTolerance of aExpected's.
 bool NearColour(COLORREF aActual, COLORREF aExpected, int aTolerance);
 // "#RRGGBB", for assertion messages.

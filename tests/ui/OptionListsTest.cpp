@@ -181,17 +181,10 @@ TEST(OptionListsTest, SwatchesAreTheColoursAndWhiteIsOutlined) {
     PixelCanvas canvas(16, 16);
     DrawListImage(swatches, i, canvas);
     const bool outlined = kColours[i].rgb == RGB(255, 255, 255);
-    int wrong = 0;
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 16; ++x) {
-        const bool edge = x == 0 || y == 0 || x == 15 || y == 15;
-        const COLORREF expected = outlined && edge ? RGB(0, 0, 0) : kColours[i].rgb;
-        if (canvas.At(x, y) != expected && wrong++ < 3)
-          ADD_FAILURE() << "(" << x << ", " << y << ") is " << ColourText(canvas.At(x, y))
-                        << ", not " << ColourText(expected);
-      }
-    }
-    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, CountWrongPixels(canvas, [&](int aX, int aY) {
+                const bool edge = aX == 0 || aY == 0 || aX == 15 || aY == 15;
+                return outlined && edge ? RGB(0, 0, 0) : kColours[i].rgb;
+              }, 0));
   }
 }
 
