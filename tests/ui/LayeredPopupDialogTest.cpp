@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::wstring kPopupText = L"A popup of the tests: drag it by its background.";
+const std::wstring kPopupText = L"" TEST_POPUP_TEXT;
 
 class CTestPopup final : public CLayeredPopupDialog {
  public:
