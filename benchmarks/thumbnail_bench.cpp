@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,18 +19,6 @@ namespace {
 constexpr int kRounds = 3;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-double Seconds(LARGE_INTEGER aStart, LARGE_INTEGER aEnd) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return double(aEnd.QuadPart - aStart.QuadPart) / double(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now;
-}
 
 // A photo-like picture: a sky, a sun and many soft shapes, so that the JPEG
 // decoder has real detail to work through.
@@ -83,9 +72,10 @@ int main(int argc, char** argv) {
   double best = 1e9, total = 0;
   int images = 0;
   for (int round = 0; round < kRounds; ++round) {
-    const LARGE_INTEGER start = Now();
+    const auto start = std::chrono::steady_clock::now();
     win::ScopedImageList thumbnails = MakeThumbnailList(list);
-    const double seconds = Seconds(start, Now());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     images = thumbnails ? ImageList_GetImageCount(thumbnails.Get()) : 0;
     best = std::min(best, seconds);
     total += seconds;

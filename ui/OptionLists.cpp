@@ -94,13 +94,15 @@ void FillCombo(HWND aCombo, size_t aCount, const char* (*aLabel)(size_t), int aI
   if (aIndex >= 0) SendMessageA(aCombo, CB_SETCURSEL, aIndex, 0);
 }
 
-// The selection of a combo box (or ComboBoxEx): CB_ERR (-1) when none.
-int32_t Selection(HWND aCombo) {
-  return static_cast<int32_t>(SendMessageA(aCombo, CB_GETCURSEL, 0, 0));
-}
-
-bool InList(int32_t aIndex, size_t aCount) {
-  return aIndex >= 0 && static_cast<size_t>(aIndex) < aCount;
+// aIndex = the selection of a combo box or ComboBoxEx (CB_ERR, -1, when
+// none); aText = the code of that entry, or of entry aFallback when the
+// index is outside the list. A null combo does nothing.
+void ReadCode(HWND aCombo, const char* (*aCode)(size_t), size_t aCount, size_t aFallback,
+              int32_t& aIndex, std::string& aText) {
+  if (!aCombo) return;
+  aIndex = static_cast<int32_t>(SendMessageA(aCombo, CB_GETCURSEL, 0, 0));
+  const bool inList = aIndex >= 0 && static_cast<size_t>(aIndex) < aCount;
+  aText = aCode(inList ? static_cast<size_t>(aIndex) : aFallback);
 }
 
 }  // namespace
@@ -170,17 +172,11 @@ void ReadSizeChoice(HWND aCombo, CSizeChoice& aChoice) {
 }
 
 void ReadEffect(HWND aCombo, CSlideshowOptions& aOptions) {
-  if (!aCombo) return;
-  aOptions.effectIndex = Selection(aCombo);
-  aOptions.effectText = EffectCode(InList(aOptions.effectIndex, kEffectCount)
-                                       ? static_cast<size_t>(aOptions.effectIndex)
-                                       : kDefaultEffect);
+  ReadCode(aCombo, EffectCode, kEffectCount, kDefaultEffect, aOptions.effectIndex,
+           aOptions.effectText);
 }
 
 void ReadBackground(HWND aComboEx, CSlideshowOptions& aOptions) {
-  if (!aComboEx) return;
-  aOptions.backgroundIndex = Selection(aComboEx);
-  aOptions.backgroundText = BackgroundCode(InList(aOptions.backgroundIndex, kBackgroundCount)
-                                               ? static_cast<size_t>(aOptions.backgroundIndex)
-                                               : kDefaultBackground);
+  ReadCode(aComboEx, BackgroundCode, kBackgroundCount, kDefaultBackground,
+           aOptions.backgroundIndex, aOptions.backgroundText);
 }
