@@ -26,6 +26,7 @@
 #include "ui/LayeredPopupDialog.h"
 #include "ui/ProgressDialog.h"
 #include "ui/ThumbnailList.h"
+#include "win/ScopedGeneric.h"
 
 namespace {
 
@@ -108,6 +109,14 @@ TEST(ScreenshotScenes, DISABLED_ProgressWindowAndRefusedFiles) {
   RemoveTree(folder);
 }
 
+struct WindowTraits {
+  using Handle = HWND;
+  static Handle Null() { return nullptr; }
+  static bool IsValid(Handle aWindow) { return aWindow != nullptr; }
+  static void Close(Handle aWindow) { DestroyWindow(aWindow); }
+};
+using ScopedWindow = win::ScopedGeneric<WindowTraits>;
+
 class CScenePopup final : public CLayeredPopupDialog {
  public:
   CScenePopup(int aX, int aY) : CLayeredPopupDialog(IDD_TEST_POPUP, aX, aY) {}
@@ -144,10 +153,12 @@ TEST(ScreenshotScenes, DISABLED_ThumbnailStripAndLayeredPopup) {
 
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  HWND strip = CreateWindowExW(0, WC_LISTVIEWW, L"Thumbnails",
-                               WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | LVS_ICON | LVS_NOSCROLL,
-                               40, 40, 560, 160, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(nullptr, strip);
+  ScopedWindow window(CreateWindowExW(
+      0, WC_LISTVIEWW, L"Thumbnails",
+      WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | LVS_ICON | LVS_NOSCROLL, 40, 40, 560, 160,
+      nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(window);
+  HWND strip = window.Get();
   // The list view owns the image list from here on.
   SendMessageW(strip, LVM_SETIMAGELIST, LVSIL_NORMAL,
                reinterpret_cast<LPARAM>(thumbnails.Take()));
@@ -172,7 +183,6 @@ TEST(ScreenshotScenes, DISABLED_ThumbnailStripAndLayeredPopup) {
                       });
   EXPECT_EQ(IDCANCEL, popup.DoModal());
   EXPECT_TRUE(answer.Wait());
-  DestroyWindow(strip);
 }
 
 }  // namespace
