@@ -17,3 +17,22 @@
 // Reasons of the file check, shown in the invalid files list.
 #define IDS_UNSUPPORTED_FILE_TYPE 140
 #define IDS_FILE_TOO_BIG 141
+
+// The slideshow panel, a child template of the Open dialog, and the title of
+// that dialog.
+#define IDD_SLIDESHOW_PANEL 240
+#define IDC_SLIDESHOW_SIZE_LIST 202
+#define IDC_EFFECT_LIST 241
+#define IDC_BACKGROUND_LIST 243
+#define IDC_SLIDESHOW_FORMAT_LABEL 209
+#define IDC_EFFECT_LABEL 240
+#define IDC_BACKGROUND_LABEL 242
+#define IDS_SLIDESHOW_DIALOG_TITLE 240
+
+// The option lists' texts: the first entry of each list.
+#define IDS_SLIDESHOW_SIZE_FIRST 270
+#define IDS_EFFECT_FIRST 280
+#define IDS_BACKGROUND_FIRST 300
+
+// The picture of a thumbnail whose image cannot be read (80 x 80).
+#define IDB_NO_THUMBNAIL 242

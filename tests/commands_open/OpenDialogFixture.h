@@ -14,7 +14,8 @@
 // The Open dialog's caption: string 118 of the module.
 extern const wchar_t kUploadDialogCaption[];
 
-// Ids of the resize panel's controls and of the Open dialog's.
+// Ids of the resize panel's controls and of the Open dialog's (its file-type
+// combo box and label are the panels' kFileTypeComboId and kFileTypeLabelId).
 constexpr int kResizeBoxId = 201;
 constexpr int kSizeListId = 202;
 constexpr int kSizeBarBoxId = 249;

@@ -12,16 +12,19 @@ bool Exists(const std::wstring& aPath) {
 
 }  // namespace
 
-std::wstring ShotDir() {
+std::wstring FolderFromEnvironment(const wchar_t* aName) {
   wchar_t dir[MAX_PATH] = {};
-  const DWORD length = GetEnvironmentVariableW(L"TAVLORA_SHOT_DIR", dir, MAX_PATH);
+  const DWORD length = GetEnvironmentVariableW(aName, dir, MAX_PATH);
   return length > 0 && length < MAX_PATH ? dir : L"";
 }
 
-bool HoldForPicture(HWND aWindow, const std::wstring& aName, bool aPump) {
+std::wstring ShotDir() { return FolderFromEnvironment(L"TAVLORA_SHOT_DIR"); }
+
+bool HoldForPicture(HWND aWindow, const std::wstring& aName, bool aPump, int aMargin) {
   const std::wstring dir = ShotDir();
   RECT rect = {};
   GetWindowRect(aWindow, &rect);
+  InflateRect(&rect, aMargin, aMargin);
   const std::wstring ready = dir + L"\\" + aName + L".ready";
   const std::wstring partial = ready + L".part";
   if (FILE* file = _wfopen(partial.c_str(), L"w")) {

@@ -10,11 +10,14 @@
 
 #include <string>
 
+// The folder the environment variable aName names; empty when it is not set.
+std::wstring FolderFromEnvironment(const wchar_t* aName);
 // The folder TAVLORA_SHOT_DIR names; empty when it is not set.
 std::wstring ShotDir();
 
 // Announces aWindow as aName and returns when the picture is taken, or
 // false after 30 s. With aPump the calling thread handles its messages
 // meanwhile (for a window of its own); without, the caller is a thread
-// other than the window's, which keeps painting.
-bool HoldForPicture(HWND aWindow, const std::wstring& aName, bool aPump);
+// other than the window's, which keeps painting. The rectangle announced is
+// the window's with aMargin pixels around it.
+bool HoldForPicture(HWND aWindow, const std::wstring& aName, bool aPump, int aMargin = 0);

@@ -1,6 +1,8 @@
 // Scenes for scripts/screenshots, not run by the test suite: the progress
-// window and the refused-files list held open until the script has taken
-// their pictures (tests/support/ScreenshotHold.h).
+// window, the refused-files list, a strip of thumbnails and a layered popup
+// held open until the script has taken their pictures
+// (tests/support/ScreenshotHold.h); TAVLORA_EXAMPLES_DIR names the folder of
+// the example pictures.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,9 +16,15 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScreenshotHold.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/TestPictures.h"
+#include "tests/ui/PopupTestDialog.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/GdiplusSession.h"
 #include "ui/InvalidFilesDialog.h"
+#include "ui/LayeredPopupDialog.h"
 #include "ui/ProgressDialog.h"
+#include "ui/ThumbnailList.h"
+#include "win/ScopedGeneric.h"
 
 namespace {
 
@@ -62,6 +70,82 @@ TEST(ScreenshotScenes, DISABLED_ProgressWindowAndRefusedFiles) {
   EXPECT_EQ(refused.DoModal(), IDOK);
   EXPECT_TRUE(answer.Wait());
   RemoveTree(folder);
+}
+
+struct WindowTraits {
+  using Handle = HWND;
+  static Handle Null() { return nullptr; }
+  static bool IsValid(Handle aWindow) { return aWindow != nullptr; }
+  static void Close(Handle aWindow) { DestroyWindow(aWindow); }
+};
+using ScopedWindow = win::ScopedGeneric<WindowTraits>;
+
+class CScenePopup final : public CLayeredPopupDialog {
+ public:
+  CScenePopup(int aX, int aY) : CLayeredPopupDialog(IDD_TEST_POPUP, aX, aY) {}
+};
+
+// A sunset-like picture of aWidth x aHeight with a dark hill.
+bool WriteScenePicture(const std::wstring& aPath, int aWidth, int aHeight) {
+  return WritePicture(aPath, aWidth, aHeight, L"image/png", [=](Gdiplus::Graphics& aGraphics) {
+    Gdiplus::LinearGradientBrush sky(Gdiplus::Point(0, 0), Gdiplus::Point(0, aHeight),
+                                     Gdiplus::Color(255, 250, 160, 60),
+                                     Gdiplus::Color(255, 120, 40, 140));
+    aGraphics.FillRectangle(&sky, 0, 0, aWidth, aHeight);
+    Gdiplus::SolidBrush hill(Gdiplus::Color(255, 40, 60, 50));
+    aGraphics.FillEllipse(&hill, -aWidth / 2, aHeight * 2 / 3, aWidth * 2, aHeight);
+  });
+}
+
+TEST(ScreenshotScenes, DISABLED_ThumbnailStripAndLayeredPopup) {
+  if (ShotDir().empty()) GTEST_SKIP() << "TAVLORA_SHOT_DIR is not set";
+  const std::wstring examples = FolderFromEnvironment(L"TAVLORA_EXAMPLES_DIR");
+  TempFolder folder;
+  CGdiplusSession gdiplus;
+  ASSERT_TRUE(WriteScenePicture(folder.File(L"evening.png"), 160, 300));
+  ASSERT_TRUE(WriteScenePicture(folder.File(L"panorama.png"), 900, 200));
+  const std::vector<std::wstring> labels = {L"landscape.jpg", L"sample.png", L"evening.png",
+                                            L"panorama.png", L"lost.jpg"};
+  const std::vector<std::wstring> paths = {examples + L"\\landscape.jpg",
+                                           examples + L"\\sample.png", folder.File(L"evening.png"),
+                                           folder.File(L"panorama.png"), folder.File(L"lost.jpg")};
+  std::vector<std::string> list;
+  for (const std::wstring& path : paths) list.push_back(WideToAnsi(path));
+  win::ScopedImageList thumbnails = MakeThumbnailList(list);
+  ASSERT_TRUE(thumbnails);
+
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  ScopedWindow window(CreateWindowExW(
+      0, WC_LISTVIEWW, L"Thumbnails",
+      WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE | LVS_ICON | LVS_NOSCROLL, 40, 40, 560, 160,
+      nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(window);
+  HWND strip = window.Get();
+  // The list view owns the image list from here on.
+  SendMessageW(strip, LVM_SETIMAGELIST, LVSIL_NORMAL,
+               reinterpret_cast<LPARAM>(thumbnails.Take()));
+  SendMessageW(strip, LVM_SETICONSPACING, 0, MAKELPARAM(108, 110));
+  for (size_t i = 0; i < labels.size(); ++i) {
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = static_cast<int>(i);
+    item.iImage = static_cast<int>(i);
+    item.pszText = const_cast<wchar_t*>(labels[i].c_str());
+    SendMessageW(strip, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  MessageLoop::RunUntil([] { return false; }, 300);  // painted
+  EXPECT_TRUE(HoldForPicture(strip, L"thumbnails", true));
+
+  // The popup over the strip, so that its round corners show.
+  CScenePopup popup(150, 110);
+  DialogAnswer answer(L"", L"" TEST_POPUP_TEXT, IDCANCEL, 10000,
+                      [](HWND aPopup) {
+                        Sleep(300);  // painted
+                        HoldForPicture(aPopup, L"popup", false, 14);
+                      });
+  EXPECT_EQ(IDCANCEL, popup.DoModal());
+  EXPECT_TRUE(answer.Wait());
 }
 
 }  // namespace
