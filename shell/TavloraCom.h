@@ -114,6 +114,11 @@ class TavloraCom final : public nsIObserver,
   const std::string& imagesPageUrl() const { return mImagesPageUrl; }
   nsILocalFile* dropWaitFile() const { return mDropWaitFile.Get(); }
   ComPtr<nsITimer>& dropWaitTimer() { return mDropWaitTimer; }
+  // Every path the running wait holds, in drop order (the watched file first
+  // of its own drop); uploaded together when the watched file fills.
+  std::vector<std::wstring>& dropWaitPaths() { return mDropWaitPaths; }
+  // Uploads aFiles with the toolbar service as target, without any wait.
+  nsresult UploadFilesNow(const PRUnichar** aFiles, PRUint32 aCount);
 
  private:
   ~TavloraCom();
@@ -140,5 +145,6 @@ class TavloraCom final : public nsIObserver,
   bool mSessionFlag = false;
   ComPtr<nsITimer> mDropWaitTimer;
   ComPtr<nsILocalFile> mDropWaitFile;
+  std::vector<std::wstring> mDropWaitPaths;
   PRUint32 mRefCount = 0;  // plain: main thread only
 };

@@ -2,6 +2,8 @@
 // every text area of a page, and the uploads of dropped files, with the wait
 // for a dropped file that is still empty (its writer has not filled it yet).
 #include <new>
+#include <string>
+#include <vector>
 
 #include "commands/UploaderLaunch.h"
 #include "formats/LinkFormat.h"
@@ -33,15 +35,20 @@ PRInt64 CurrentSize(nsILocalFile* aFile) {
   return size;
 }
 
-// Ends the wait that aTimer runs: the timer stops and the service lets it go.
+// Ends the wait that aTimer runs: the timer stops and the service lets it go
+// (with the paths it held for it).
 void EndDropWait(nsITimer* aTimer, TavloraCom* aService) {
   if (aTimer) aTimer->Cancel();
   gDropWaitTicks = 0;
-  if (aService && aService->dropWaitTimer().Get() == aTimer) aService->dropWaitTimer().Reset();
+  if (aService && aService->dropWaitTimer().Get() == aTimer) {
+    aService->dropWaitTimer().Reset();
+    aService->dropWaitPaths().clear();
+  }
 }
 
-// The wait's tick (closure: the toolbar service): uploads the watched file
-// alone once it has content, or gives up silently after kDropWaitMaxTicks
+// The wait's tick (closure: the toolbar service): once the watched file has
+// content, uploads every path the wait holds (files still empty then are left
+// out by the uploader's checks); gives up silently after kDropWaitMaxTicks
 // empty ticks.
 void dropWaitTick(nsITimer* aTimer, void* aClosure) {
   TavloraCom* service = static_cast<TavloraCom*>(aClosure);
@@ -61,12 +68,15 @@ void dropWaitTick(nsITimer* aTimer, void* aClosure) {
       return;
     }
     ComPtr<nsIToolbarService> keepAlive(service);
+    std::vector<std::wstring> paths;
+    if (service->dropWaitTimer().Get() == aTimer) paths.swap(service->dropWaitPaths());
     EndDropWait(aTimer, service);
-    nsStringContainer path;
-    if (NS_FAILED(file->GetPath(path))) return;
-    std::wstring copy = path.Str();
-    const PRUnichar* files[] = {copy.c_str()};
-    service->UploadDroppedFiles(files, 1);
+    if (paths.empty()) return;
+    std::vector<const PRUnichar*> files;
+    files.reserve(paths.size());
+    for (const std::wstring& path : paths) files.push_back(path.c_str());
+    // Straight to the upload: a later path still empty is not waited for again.
+    service->UploadFilesNow(files.data(), static_cast<PRUint32>(files.size()));
   } catch (...) {
     // A timer callback reports nothing; the wait simply ends or goes on.
   }
@@ -109,15 +119,15 @@ NS_IMETHODIMP TavloraCom::UploadDroppedFiles(const PRUnichar** aFiles, PRUint32 
   if (!aFiles) return NS_ERROR_ILLEGAL_VALUE;
   try {
     // A first file that is still empty (its writer has not filled it yet, or
-    // it cannot be examined): wait for it on a repeating timer. Only that
-    // file is uploaded when the wait ends; the other paths of the drop are
-    // not kept (their files stay untouched on disk).
+    // it cannot be examined): wait for it on a repeating timer. The wait
+    // keeps every path of the drop; all of them go up together when it ends.
     //
     // While an earlier wait runs, the new first file is examined through a
     // file object of its own, so that a drop with content is uploaded at
     // once and leaves the earlier wait watching its file. A drop whose first
     // file is empty replaces the earlier wait (stopped, so that no two timers
-    // watch one file and upload it twice); the new wait gets its full time.
+    // watch one file and upload it twice) and takes over its paths, ahead of
+    // its own; the new wait gets its full time.
     const bool waiting = static_cast<bool>(mDropWaitTimer);
     ComPtr<nsILocalFile> probe;
     if (!waiting)
@@ -130,20 +140,41 @@ NS_IMETHODIMP TavloraCom::UploadDroppedFiles(const PRUnichar** aFiles, PRUint32 
     if (probe && aCount > 0 && aFiles[0] &&
         NS_SUCCEEDED(probe->InitWithPath(nsStringContainer(aFiles[0]))) &&
         CurrentSize(probe.Get()) == 0) {
+      std::vector<std::wstring> paths;
       if (waiting) {
+        paths.swap(mDropWaitPaths);
         EndDropWait(mDropWaitTimer.Get(), this);
         mDropWaitFile->InitWithFile(probe.Get());
       }
+      for (PRUint32 i = 0; i < aCount; ++i)
+        if (aFiles[i]) paths.emplace_back(aFiles[i]);
       mDropWaitTimer.Reset();
+      mDropWaitPaths.clear();
       if (NS_SUCCEEDED(mComponentManager->CreateInstanceByContractID(
               kTimerContractID, nullptr, nsITimer::GetIID(), mDropWaitTimer.ReceiveVoid())) &&
           mDropWaitTimer &&
           NS_SUCCEEDED(mDropWaitTimer->InitWithFuncCallback(
-              dropWaitTick, this, kDropWaitDelayMs, nsITimer::TYPE_REPEATING_SLACK)))
+              dropWaitTick, this, kDropWaitDelayMs, nsITimer::TYPE_REPEATING_SLACK))) {
+        mDropWaitPaths = std::move(paths);
         return NS_OK;
-      // No timer: upload at once, the first file still empty.
+      }
+      // No timer: upload at once, the first file still empty; an earlier
+      // wait's paths go up with it.
       mDropWaitTimer.Reset();
+      std::vector<const PRUnichar*> files;
+      for (const std::wstring& path : paths) files.push_back(path.c_str());
+      return UploadFilesNow(files.data(), static_cast<PRUint32>(files.size()));
     }
+    return UploadFilesNow(aFiles, aCount);
+  } catch (const std::bad_alloc&) {
+    return NS_ERROR_OUT_OF_MEMORY;
+  } catch (...) {
+    return NS_ERROR_FAILURE;
+  }
+}
+
+nsresult TavloraCom::UploadFilesNow(const PRUnichar** aFiles, PRUint32 aCount) {
+  try {
     CUploaderArguments args = ArgumentsFromSettings(*this);
     args.items = BstrArrayVariant(aFiles, aCount);
     // The toolbar service as target: the uploader finds the history sink on

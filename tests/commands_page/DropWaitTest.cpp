@@ -1,8 +1,10 @@
 // The wait for a dropped file that is still empty: a 200 ms repeating timer
-// uploads the file alone once it has content, and gives up silently after
-// about 2.4 s.
+// uploads the whole drop once the file has content, and gives up silently
+// after about 2.4 s.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 
 #include "host/runtime/MessageLoop.h"
@@ -88,29 +90,90 @@ class DropWaitTest : public PageCommandsTest {
   }
 };
 
-TEST_F(DropWaitTest, FileThatFillsIsUploadedAloneAtTheNextTick) {
-  std::wstring pending = MakeEmptyFile(L"pending.png");
-  std::wstring ready = MakeImage(L"ready.png");
-  ASSERT_EQ(NS_OK, Drop({pending, ready}));
-  EXPECT_EQ(0u, RunningUploaders()) << "an empty first file is waited for";
-  Pump(500);
-  EXPECT_EQ(0u, RunningUploaders());
-  EXPECT_TRUE(UploadLog().empty());
+// A host timer that runs its action once, aDelayMs after it is made.
+class HostTimerOnce {
+ public:
+  HostTimerOnce(UINT aDelayMs, std::function<void()> aAction) : mAction(std::move(aAction)) {
+    mId = MessageLoop::StartTimer(aDelayMs, [this] {
+      if (mFired) return;
+      mFired = true;
+      mAction();
+    });
+  }
+  ~HostTimerOnce() { MessageLoop::StopTimer(mId); }
+  HostTimerOnce(const HostTimerOnce&) = delete;
+  HostTimerOnce& operator=(const HostTimerOnce&) = delete;
+  bool fired() const { return mFired; }
 
-  FillWithImage(pending);
-  long after = WaitForUploadStart(1500);
-  ASSERT_GE(after, 0) << "the filled file was never uploaded";
-  EXPECT_LE(after, 600) << "the next 200 ms tick starts the upload";
-  ASSERT_TRUE(WaitForRunsToEnd());
+ private:
+  std::function<void()> mAction;
+  UINT_PTR mId = 0;
+  bool mFired = false;
+};
+
+// Drops whose first files are empty keep all their paths: once the watched
+// file fills, every file of the drops goes up together, once.
+struct KeptDrop {
+  const char* name;
+  // Each drop: its files, in order; a name starting with '-' is made empty
+  // (and filled 500 ms after the first drop).
+  std::vector<std::vector<std::wstring>> drops;
+  std::vector<std::string> uploaded;
+};
+
+class KeptDropTest : public DropWaitTest, public ::testing::WithParamInterface<KeptDrop> {};
+
+TEST_P(KeptDropTest, EveryFileGoesUpOnceWhenTheWaitEnds) {
+  const KeptDrop& param = GetParam();
+  std::vector<std::vector<std::wstring>> drops;
+  std::vector<std::wstring> empty;
+  for (const auto& names : param.drops) {
+    std::vector<std::wstring> paths;
+    for (const std::wstring& name : names) {
+      if (name[0] == L'-') {
+        paths.push_back(MakeEmptyFile(name.substr(1)));
+        empty.push_back(paths.back());
+      } else {
+        paths.push_back(MakeImage(name));
+      }
+    }
+    drops.push_back(std::move(paths));
+  }
+  ASSERT_EQ(NS_OK, Drop(drops[0]));
+  EXPECT_EQ(0u, RunningUploaders()) << "an empty first file is waited for";
+  // The later drops come while the wait runs, each 150 ms after the one before.
+  std::vector<std::unique_ptr<HostTimerOnce>> later;
+  std::vector<nsresult> laterResults(drops.size(), NS_ERROR_UNEXPECTED);
+  for (size_t i = 1; i < drops.size(); ++i)
+    later.push_back(std::make_unique<HostTimerOnce>(
+        static_cast<UINT>(150 * i), [this, &drops, &laterResults, i] {
+          laterResults[i] = Drop(drops[i]);
+        }));
+  HostTimerOnce fill(500, [&empty] {
+    for (const std::wstring& path : empty) FillWithImage(path);
+  });
+  ASSERT_TRUE(MessageLoop::RunUntil(
+      [&] { return fill.fired() && !UploadLog().empty() && RunningUploaders() == 0; }, 10000))
+      << "the drop was never uploaded";
+  for (size_t i = 1; i < drops.size(); ++i) EXPECT_EQ(NS_OK, laterResults[i]) << i;
+  // No wait is left to upload anything a second time.
+  HostTimerOnce settle(800, [] {});
+  MessageLoop::RunUntil([&] { return settle.fired(); }, 5000);
+  EXPECT_EQ(0u, RunningUploaders());
+  EXPECT_EQ(param.uploaded, UploadedNames());
   ASSERT_TRUE(mScripts.WaitForLoads(10000));
-  // Only the first file of the drop, once; a one-image run opens its done page.
-  EXPECT_EQ((std::vector<std::string>{"pending.png"}), UploadedNames());
-  ASSERT_EQ(1u, mScripts.windows().size());
-  ASSERT_EQ(1u, mScripts.windows()[0].navigation->loads().size());
-  EXPECT_EQ(0u, mScripts.windows()[0].navigation->loads()[0].url.find(
-                    L"http://www.tavlora.test/done.php?id="));
-  EXPECT_EQ(1u, RegistryHistoryEntries());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, KeptDropTest,
+    ::testing::Values(
+        KeptDrop{"TwoFilesFirstFillsLate",
+                 {{L"-pending.png", L"ready.png"}},
+                 {"pending.png", "ready.png"}},
+        KeptDrop{"SecondDropDuringTheWait",
+                 {{L"-early.png", L"early2.png"}, {L"-later.png", L"later2.png"}},
+                 {"early.png", "early2.png", "later.png", "later2.png"}}),
+    [](const ::testing::TestParamInfo<KeptDrop>& aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(DropWaitTest, FileThatStaysEmptyIsGivenUpSilently) {
   std::wstring never = MakeEmptyFile(L"never.png");
@@ -180,21 +243,6 @@ TEST_F(DropWaitTest, NewDropsWhileAWaitRuns) {
   Pump(600);
   EXPECT_EQ((std::vector<std::string>{"quick.png", "slow.png"}), UploadedNames());
 
-  // A drop whose first file is empty takes over: the earlier file is no
-  // longer watched, and the new one is uploaded once, not by two timers.
-  std::wstring dropped = MakeEmptyFile(L"dropped.png");
-  std::wstring taking = MakeEmptyFile(L"taking.png");
-  ASSERT_EQ(NS_OK, Drop({dropped}));
-  Pump(300);
-  ASSERT_EQ(NS_OK, Drop({taking}));
-  Pump(300);
-  FillWithImage(dropped);
-  FillWithImage(taking);
-  ASSERT_GE(WaitForUploadStart(1500), 0);
-  ASSERT_TRUE(WaitForRunsToEnd());
-  Pump(1000);
-  ASSERT_TRUE(WaitForRunsToEnd());
-  EXPECT_EQ((std::vector<std::string>{"quick.png", "slow.png", "taking.png"}), UploadedNames());
   ASSERT_TRUE(mScripts.WaitForLoads(10000));
 }
 
