@@ -16,6 +16,7 @@
 #include "platform/ComPtr.h"
 #include "platform/SupportsWeakReference.h"
 #include "platform/nsIComponentManager.h"
+#include "platform/nsIDOMHTMLCollection.h"
 #include "platform/nsIFile.h"
 #include "platform/nsIObserver.h"
 #include "platform/nsIObserverService.h"
@@ -24,6 +25,7 @@
 #include "platform/nsIWebProgressListener.h"
 #include "shell/RecursiveLock.h"
 #include "shell/ToolbarSettings.h"
+#include "win/ScopedImageList.h"
 
 class TavloraCom final : public nsIObserver,
                          public nsIToolbarService,
@@ -117,6 +119,14 @@ class TavloraCom final : public nsIObserver,
   // Every path the running wait holds, in drop order (the watched file first
   // of its own drop); uploaded together when the watched file fills.
   std::vector<std::wstring>& dropWaitPaths() { return mDropWaitPaths; }
+  // One thumbnail per item of aImages, taken through the clipboard: the
+  // chrome document's popup node is set to each image in turn and the page's
+  // content viewer copies its picture. Items that are missing or images
+  // without a source get none; a failed copy gets the placeholder. The list
+  // is the caller's; null when it cannot be created.
+  win::ScopedImageList BuildPageThumbnails(nsISupports* aChromeDocument,
+                                           nsISupports* aContentViewer,
+                                           nsIDOMHTMLCollection* aImages);
   // Uploads aFiles with the toolbar service as target, without any wait.
   nsresult UploadFilesNow(const PRUnichar** aFiles, PRUint32 aCount);
 

@@ -46,6 +46,13 @@ ComPtr<HtmlElement> HtmlDocument::AppendElement(std::wstring aTagName) {
   return element;
 }
 
+ComPtr<HtmlImageElement> HtmlDocument::AppendImage(std::wstring aSrc, ImagePixels aPicture) {
+  ComPtr<HtmlImageElement> element(
+      new HtmlImageElement(this, std::move(aSrc), std::move(aPicture)));
+  mElements.push_back({ComPtr<nsIDOMNode>(element->AsNode()), element.Get()});
+  return element;
+}
+
 HtmlElementBase* HtmlDocument::elementAt(size_t aIndex) const {
   return aIndex < mElements.size() ? mElements[aIndex].element : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "host/runtime/HostObject.h"
 #include "host/runtime/NotImplemented.h"
 #include "host/runtime/dom/HtmlElement.h"
+#include "host/runtime/dom/HtmlImageElement.h"
 #include "host/runtime/dom/HtmlTextAreaElement.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIDOMHTMLCollection.h"
@@ -29,6 +30,7 @@ class HtmlDocument final : public HostObject<nsIDOMHTMLDocument> {
   // Building the page: each call adds one element at the end.
   ComPtr<HtmlTextAreaElement> AppendTextArea(std::wstring aValue = std::wstring());
   ComPtr<HtmlElement> AppendElement(std::wstring aTagName);
+  ComPtr<HtmlImageElement> AppendImage(std::wstring aSrc, ImagePixels aPicture);
 
   size_t elementCount() const { return mElements.size(); }
   HtmlElementBase* elementAt(size_t aIndex) const;
