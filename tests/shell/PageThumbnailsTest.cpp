@@ -11,6 +11,7 @@
 #include "module/ModuleTable.h"
 #include "platform/ComPtr.h"
 #include "shell/TavloraCom.h"
+#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestHost.h"
 #include "win/ScopedClipboard.h"
 #include "win/ScopedGdi.h"
@@ -43,26 +44,7 @@ std::uint32_t Rgb(COLORREF aColour) {
          (static_cast<std::uint32_t>(GetGValue(aColour)) << 8) | GetBValue(aColour);
 }
 
-class PageThumbnailsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ClearToolbarRegistry();
-    ASSERT_EQ(NS_OK, mHost.Start(false));
-    ASSERT_EQ(NS_OK, TavloraComConstructor(nullptr, nsIToolbarService::GetIID(),
-                                           mToolbar.ReceiveVoid()));
-    ASSERT_TRUE(mToolbar);
-  }
-  void TearDown() override {
-    mToolbar.Reset();
-    mHost.Quit();
-    ClearToolbarRegistry();
-  }
-
-  TavloraCom& Toolbar() { return *static_cast<TavloraCom*>(mToolbar.Get()); }
-
-  TestHost mHost;
-  ComPtr<nsIToolbarService> mToolbar;
-};
+using PageThumbnailsTest = ToolbarServiceTestBase;
 
 TEST_F(PageThumbnailsTest, EachImageWithASourceGetsItsPictureAndTheLastStaysOnTheClipboard) {
   struct Image {

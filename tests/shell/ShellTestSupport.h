@@ -7,6 +7,36 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "module/ModuleTable.h"
+#include "platform/ComPtr.h"
+#include "shell/TavloraCom.h"
+#include "tests/support/TestHost.h"
+
+// A started host and a toolbar service made from the module code linked
+// into the test, on a registry without the toolbar's keys.
+class ToolbarServiceTestBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearToolbarRegistry();
+    ASSERT_EQ(NS_OK, mHost.Start(false));
+    ASSERT_EQ(NS_OK, TavloraComConstructor(nullptr, nsIToolbarService::GetIID(),
+                                           mToolbar.ReceiveVoid()));
+    ASSERT_TRUE(mToolbar);
+  }
+  void TearDown() override {
+    mToolbar.Reset();
+    mHost.Quit();
+    ClearToolbarRegistry();
+  }
+
+  TavloraCom& Toolbar() { return *static_cast<TavloraCom*>(mToolbar.Get()); }
+
+  TestHost mHost;
+  ComPtr<nsIToolbarService> mToolbar;
+};
+
 // A registry value of history entry aIndex (field "image_link" etc.).
 struct RegistryText {
   DWORD type = 0;

@@ -14,26 +14,9 @@
 
 namespace {
 
-class ToolbarStateTest : public ::testing::Test {
+class ToolbarStateTest : public ToolbarServiceTestBase {
  protected:
-  void SetUp() override {
-    ClearToolbarRegistry();
-    ASSERT_EQ(NS_OK, mHost.Start(false));
-    ASSERT_EQ(NS_OK, TavloraComConstructor(nullptr, nsIToolbarService::GetIID(),
-                                           mToolbar.ReceiveVoid()));
-    ASSERT_TRUE(mToolbar);
-  }
-  void TearDown() override {
-    mToolbar.Reset();
-    mHost.Quit();
-    ClearToolbarRegistry();
-  }
-
-  TavloraCom& Toolbar() { return *static_cast<TavloraCom*>(mToolbar.Get()); }
   void Announce() { Toolbar().Observe(nullptr, "prefservice:before-read-userprefs", nullptr); }
-
-  TestHost mHost;
-  ComPtr<nsIToolbarService> mToolbar;
 };
 
 TEST_F(ToolbarStateTest, AnnouncedZeroKeepsTheResizeSwitchTheSetterClearsIt) {
