@@ -68,6 +68,11 @@ std::string SetArguments(const std::vector<std::string>& aArguments) {
   return std::string();
 }
 
+// The checks of page's arguments belong with its options (CheckPageOptions).
+std::string PageArguments(const std::vector<std::string>& aArguments) {
+  return aArguments.empty() ? "needs FILE.html" : std::string();
+}
+
 const CommandUsage kCommands[] = {
     {"status", "",
      "the registered components, the start-up entry, the settings and the history size",
@@ -79,6 +84,12 @@ const CommandUsage kCommands[] = {
     {"history", "", "the upload history from the registry, oldest first", NoArguments},
     {"get", "NAME", "a settings attribute of the toolbar service", GetArguments},
     {"set", "NAME VALUE", "change a settings attribute", SetArguments},
+    {"page", "FILE.html [transload|blog|tag]",
+     "the page's images chosen in its selection dialog (--pick, --order, --slideshow,"
+     " --resize), or with --image N one image transloaded, blogged or tagged (--tags)",
+     PageArguments},
+    {"slideshow-files", "FILE...",
+     "a slideshow of the files in the slide order dialog (--order, --resize)", Files},
     {"help", "", "this text", NoArguments},
     {nullptr, nullptr, nullptr, nullptr},
 };
@@ -138,6 +149,8 @@ std::string CliUsageText() {
   std::string text =
       "usage: tavlora [--profile DIR] [--service HOST:PORT] [--on-error yes|no|cancel]\n"
       "               [--retries N] [--json] [--timeout SECONDS] [--display] COMMAND [ARGS...]\n"
+      "page options:  [--pick all|N,N...] [--order N,N...] [--slideshow] [--resize N]\n"
+      "               [--image N] [--tags TEXT]\n"
       "commands:\n";
   for (const CommandUsage* command = kCommands; command->name; ++command) {
     std::string head = std::string(command->name) + (*command->arguments ? " " : "") +
@@ -173,6 +186,11 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
+    if (name == "--slideshow") {
+      if (inlineValue) return Bad(name + " takes no value");
+      options.page.slideshow = true;
+      continue;
+    }
     if (name == "--json" || name == "--display" || name == "--help") {
       if (inlineValue) return Bad(name + " takes no value");
       if (name == "--json") options.json = true;
@@ -184,13 +202,17 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
                                              "--on-error", "--timeout", "--retries"};
     bool known = false;
     for (const char* option : kWithValue) known = known || name == option;
+    known = known || IsPageOptionWithValue(name);
     if (!known) return Bad("unknown option " + name);
     if (!inlineValue) {
       if (i + 1 >= aArguments.size()) return Bad(name + " needs a value");
       value = aArguments[++i];
     }
     unsigned long long number = 0;
-    if (name == "--profile") {
+    if (IsPageOptionWithValue(name)) {
+      const std::string wrong = ParsePageOption(name, value, options.page);
+      if (!wrong.empty()) return Bad(wrong);
+    } else if (name == "--profile") {
       if (value.empty()) return Bad("--profile needs a folder");
       options.profile = value;
     } else if (name == "--host-profile") {
@@ -226,6 +248,9 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
   }
   const std::string wrong = command->check(options.arguments);
   if (!wrong.empty()) return Bad(options.command + (wrong[0] == ':' ? "" : " ") + wrong);
+  const std::string wrongPage =
+      CheckPageOptions(options.command, options.arguments, options.page, options.display);
+  if (!wrongPage.empty()) return Bad(wrongPage);
   // The Open dialog waits for a person: only on a display someone sees.
   if (options.command == "choose" && !options.display)
     return Bad("choose shows the Open dialog; run it with --display");

@@ -1,6 +1,7 @@
 #include "host/cli/Commands.h"
 
 #include "host/cli/CliContext.h"
+#include "host/cli/PageCommands.h"
 #include "host/cli/RunCommands.h"
 #include "host/cli/SettingsCommands.h"
 #include "host/cli/StatusCommand.h"
@@ -8,7 +9,9 @@
 const CliCommand kCliCommands[] = {
     {"status", RunStatusCommand},   {"upload", RunUploadCommand}, {"drop", RunDropCommand},
     {"paste", RunPasteCommand},     {"choose", RunChooseCommand}, {"history", RunHistoryCommand},
-    {"get", RunGetCommand},         {"set", RunSetCommand},       {nullptr, nullptr},
+    {"get", RunGetCommand},         {"set", RunSetCommand},
+    {"page", RunPageCommand},       {"slideshow-files", RunSlideshowFilesCommand},
+    {nullptr, nullptr},
 };
 
 CliContext& Cli() {

@@ -95,6 +95,22 @@ an unknown command|frobnicate
 upload without files|upload
 an unknown --on-error|--on-error maybe upload examples/sample.png
 choose without --display|choose
+page without a file|page
+page with an action but no --image|page examples/page.html transload
+page --image without an action|page examples/page.html --image 1
+page --image with an unknown action|page examples/page.html --image 1 print
+page tag without --tags|page examples/page.html --image 1 tag
+page --pick that is no list|page examples/page.html --pick 1,,3
+page --pick of image 0|page examples/page.html --pick 0
+page --order with a repeat|page examples/page.html --order 2,2
+page --order outside --pick|page examples/page.html --pick 1,2 --order 3
+page --resize out of range|page examples/page.html --resize 10
+page slideshow --resize past Big|page examples/page.html --slideshow --resize 4
+page --pick with --image|page examples/page.html --image 1 transload --pick 1
+page choices with --display|--display page examples/page.html --pick 1
+slideshow-files without files|slideshow-files
+slideshow-files --slideshow|slideshow-files examples/sample.png --slideshow
+page options for upload|upload examples/sample.png --pick 1
 EOF
 check "bad usage starts no Wine" test ! -e "$work/fresh/wine"
 for help in --help help; do
