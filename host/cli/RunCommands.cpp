@@ -169,9 +169,9 @@ int ReportPages(const ToolbarScripts& aScripts, Report& aReport) {
 
 }  // namespace
 
-// The common body of drop and choose: the toolbar service is the target
-// and the pages it opens are what is printed. The module tells its results
-// only through that page, so the files it got past count as uploaded.
+// The toolbar service is the target and the pages it opens are what is
+// printed. The module tells its results only through that page, so the
+// files it got past count as uploaded.
 int RunToolbarTargetCommand(const std::vector<std::wstring>& aPaths, RunOutcome& aOutcome,
                             const ToolbarStart& aStart) {
   Report report;
