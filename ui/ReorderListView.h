@@ -1,0 +1,67 @@
+// A report-view list whose selected rows follow the mouse while they are
+// dragged: as soon as the pointer is over an unselected row, the selected
+// rows take that row's place (after it when moving down, before it when
+// moving up) in their own order. Check states travel with their rows.
+//
+// It subclasses an existing list view and must also see its dialog's
+// messages (OnDialogMessage), since LVN_BEGINDRAG goes to the dialog.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "win/WindowSubclass.h"
+
+class CReorderListView {
+ public:
+  CReorderListView() = default;
+  ~CReorderListView() { Detach(); }
+  CReorderListView(const CReorderListView&) = delete;
+  CReorderListView& operator=(const CReorderListView&) = delete;
+
+  // Subclasses aList; false when it could not be subclassed.
+  bool Attach(HWND aList);
+  // Puts the list's own window procedure back and ends a drag; harmless
+  // when not attached.
+  void Detach();
+  HWND GetHwnd() const { return mList; }
+  bool IsDragging() const { return mDragging; }
+
+  // A message of the list's dialog. Always FALSE: every message still gets
+  // the dialog's default handling.
+  INT_PTR OnDialogMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam);
+
+  // Moves row aFrom to index aTo with its texts, image, item data and check
+  // state; the moved row is selected.
+  void MoveItem(int aFrom, int aTo);
+  // Moves the selected rows above aTarget to just after it (-1: one row
+  // down each, the lowest first).
+  void MoveSelectedDown(int aTarget);
+  // Moves the selected rows below aTarget to just before it (-1: one row
+  // up each, the highest first).
+  void MoveSelectedUp(int aTarget);
+
+ private:
+  static LRESULT ListProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam,
+                          void* aContext);
+  void OnMouseMove(LPARAM aLParam);
+  void EndDrag();
+
+  int ItemCount() const;
+  bool IsSelected(int aRow) const;
+  bool HasCheckBoxes() const;
+
+  win::WindowSubclass mSubclass;
+  HWND mList = nullptr;
+  bool mDragging = false;
+  int mLastRow = -1;  // the row under the mouse at the drag's previous step
+  bool mCheckBoxes = false;
+  std::vector<std::string> mTexts;  // one row's column texts during a move
+};
+
+// Rewrites aPaths in the order of aList's rows: row i's item data is the
+// index in aPaths of the path that becomes the i-th (0 when it cannot be
+// read). A position outside aPaths throws std::out_of_range.
+void ApplyListOrder(HWND aList, std::vector<std::string>& aPaths);
