@@ -62,7 +62,9 @@ void Click(HWND aList, int aRow, WPARAM aKeys) {
 }
 
 bool ClickCheckBox(HWND aList, int aRow) {
-  // The state icon sits left of the thumbnail: find it as the list does.
+  // Scrolled into view as a person would, then the state icon, left of the
+  // thumbnail, found as the list finds it.
+  SendMessageW(aList, LVM_ENSUREVISIBLE, aRow, FALSE);
   const RECT bounds = ItemRect(aList, aRow, LVIR_BOUNDS);
   const int y = (bounds.top + bounds.bottom) / 2;
   for (int x = bounds.left; x < bounds.left + 40; ++x) {

@@ -56,7 +56,8 @@ namespace list_mouse {
 POINT RowPoint(HWND aList, int aRow, int aDx = 8);
 // A press and release on row aRow's label (aKeys: MK_CONTROL, MK_SHIFT).
 void Click(HWND aList, int aRow, WPARAM aKeys = 0);
-// A press and release on row aRow's check box; false when the row shows none.
+// Scrolls row aRow into view, then presses and releases on its check box;
+// false when the row shows none.
 bool ClickCheckBox(HWND aList, int aRow);
 // Presses on row aGrab, moves a few pixels within it (the drag starts),
 // then over each point of aPath in turn, then releases over the last one.
