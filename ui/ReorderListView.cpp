@@ -108,7 +108,6 @@ bool CReorderListView::HasCheckBoxes() const {
 }
 
 void CReorderListView::MoveSelectedDown(int aTarget) {
-  mCheckBoxes = HasCheckBoxes();
   const int count = ItemCount();
   int row = aTarget < 0 ? count - 1 : std::min(aTarget, count - 1);
   while (row >= 0 && IsSelected(row)) --row;
@@ -126,7 +125,6 @@ void CReorderListView::MoveSelectedDown(int aTarget) {
 }
 
 void CReorderListView::MoveSelectedUp(int aTarget) {
-  mCheckBoxes = HasCheckBoxes();
   const int count = ItemCount();
   int row = aTarget < 0 ? 0 : aTarget;
   while (row < count && IsSelected(row)) ++row;
@@ -142,6 +140,7 @@ void CReorderListView::MoveSelectedUp(int aTarget) {
 }
 
 void CReorderListView::MoveItem(int aFrom, int aTo) {
+  mCheckBoxes = HasCheckBoxes();
   const CListViewControl list(mList);
   HWND header = reinterpret_cast<HWND>(SendMessageA(mList, LVM_GETHEADER, 0, 0));
   const int columns = header ? std::max(1, Header_GetItemCount(header)) : 1;

@@ -36,11 +36,16 @@ class CReorderListView {
   // Moves row aFrom to index aTo with its texts, image, item data and check
   // state; the moved row is selected.
   void MoveItem(int aFrom, int aTo);
-  // Moves the selected rows above aTarget to just after it (-1: one row
-  // down each, the lowest first).
+  // Moves the selected rows above row aTarget to just after it, in their
+  // order; when aTarget is itself selected, to just after the unselected
+  // row above the block of selected rows it is in. With -1 the lowest
+  // selected row above the lowest unselected one goes one row down, and the
+  // other selected rows gather just before it.
   void MoveSelectedDown(int aTarget);
-  // Moves the selected rows below aTarget to just before it (-1: one row
-  // up each, the highest first).
+  // The same upward: the selected rows below aTarget go just before it, or
+  // before the unselected row below aTarget's block. With -1 the highest
+  // selected row below the highest unselected one goes one row up, and the
+  // other selected rows gather just after it.
   void MoveSelectedUp(int aTarget);
 
  private:
@@ -57,7 +62,7 @@ class CReorderListView {
   HWND mList = nullptr;
   bool mDragging = false;
   int mLastRow = -1;  // the row under the mouse at the drag's previous step
-  bool mCheckBoxes = false;
+  bool mCheckBoxes = false;  // read at each move
   std::vector<std::string> mTexts;  // one row's column texts during a move
 };
 
