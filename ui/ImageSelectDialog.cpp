@@ -5,13 +5,11 @@
 #include "formats/AnsiText.h"
 #include "resources/ui_ids.h"
 #include "ui/ListViewControl.h"
+#include "ui/ThumbnailRows.h"
 
 namespace {
 
 constexpr int kColumnWidth = 400;
-// The state images of a row: 1 unticked, 2 ticked.
-constexpr UINT kUnchecked = 1;
-constexpr UINT kChecked = 2;
 
 bool IsTicked(HWND aDialog, int aId) {
   return IsDlgButtonChecked(aDialog, aId) == BST_CHECKED;
@@ -55,26 +53,10 @@ void CImageSelectDialog::OnInitDialog() {
   CListViewControl(list).InsertColumn(0, "URL", kColumnWidth);
   const DWORD styles = LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES;
   SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, styles, styles);
-  // The list destroys the image list with itself once it no longer shares it.
-  SetWindowLongPtrA(list, GWL_STYLE, GetWindowLongPtrA(list, GWL_STYLE) & ~LVS_SHAREIMAGELISTS);
-  if (mThumbnails)
-    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(mThumbnails.Take()));
-
+  GiveSmallImageList(list, std::move(mThumbnails));
   for (size_t i = 0; i < mList.size(); ++i) {
-    std::string text = WideToAnsi(mList[i]);
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = static_cast<int>(i);
-    item.pszText = text.data();
-    item.iImage = static_cast<int>(i);
-    item.lParam = static_cast<LPARAM>(i);
-    const int row =
-        static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    if (row < 0) continue;
-    LVITEMA state = {};
-    state.stateMask = LVIS_STATEIMAGEMASK;
-    state.state = INDEXTOSTATEIMAGEMASK(kChecked);
-    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    const int row = AppendThumbnailRow(list, WideToAnsi(mList[i]), static_cast<int>(i));
+    if (row >= 0) SetRowStateImage(list, row, kRowChecked);
   }
 
   FillSizeCombo(mSizeCombo, mResizeOptions.size.index);
@@ -116,9 +98,7 @@ void CImageSelectDialog::CollectCheckedRows() {
   std::vector<std::wstring> kept;
   for (size_t i = 0; i < mList.size(); ++i) {
     const int row = static_cast<int>(i);
-    const UINT state =
-        static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
-    if (((state & LVIS_STATEIMAGEMASK) >> 12) == kUnchecked) continue;
+    if (GetRowStateImage(list, row) == kRowUnchecked) continue;
     LVITEMA item = {};
     item.mask = LVIF_PARAM;
     item.iItem = row;

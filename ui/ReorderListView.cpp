@@ -7,19 +7,18 @@
 
 #include "ui/ListViewControl.h"
 
-namespace {
-
-// The state image of a row with check boxes: 1 unticked, 2 ticked.
-constexpr UINT kUnchecked = 1;
-constexpr UINT kChecked = 2;
-
-UINT StateImage(HWND aList, int aRow) {
+UINT GetRowStateImage(HWND aList, int aRow) {
   const UINT state =
       static_cast<UINT>(SendMessageA(aList, LVM_GETITEMSTATE, aRow, LVIS_STATEIMAGEMASK));
   return (state & LVIS_STATEIMAGEMASK) >> 12;
 }
 
-}  // namespace
+void SetRowStateImage(HWND aList, int aRow, UINT aImage) {
+  LVITEMA state = {};
+  state.stateMask = LVIS_STATEIMAGEMASK;
+  state.state = INDEXTOSTATEIMAGEMASK(aImage);
+  SendMessageA(aList, LVM_SETITEMSTATE, aRow, reinterpret_cast<LPARAM>(&state));
+}
 
 bool CReorderListView::Attach(HWND aList) {
   Detach();
@@ -152,7 +151,7 @@ void CReorderListView::MoveItem(int aFrom, int aTo) {
   item.mask = LVIF_IMAGE | LVIF_PARAM;
   item.iItem = aFrom;
   if (!SendMessageA(mList, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return;
-  const bool checked = mCheckBoxes && StateImage(mList, aFrom) != kUnchecked;
+  const bool checked = mCheckBoxes && GetRowStateImage(mList, aFrom) != kRowUnchecked;
 
   if (!SendMessageA(mList, LVM_DELETEITEM, aFrom, 0)) return;
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
@@ -166,12 +165,7 @@ void CReorderListView::MoveItem(int aFrom, int aTo) {
   if (row < 0) return;
   for (int column = 1; column < columns; ++column)
     list.SetItemText(row, column, mTexts[column].c_str());
-  if (mCheckBoxes) {
-    LVITEMA state = {};
-    state.stateMask = LVIS_STATEIMAGEMASK;
-    state.state = INDEXTOSTATEIMAGEMASK(checked ? kChecked : kUnchecked);
-    SendMessageA(mList, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-  }
+  if (mCheckBoxes) SetRowStateImage(mList, row, checked ? kRowChecked : kRowUnchecked);
 }
 
 void ApplyListOrder(HWND aList, std::vector<std::string>& aPaths) {

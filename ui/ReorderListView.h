@@ -66,6 +66,13 @@ class CReorderListView {
   std::vector<std::string> mTexts;  // one row's column texts during a move
 };
 
+// The state images of a row in a list with check boxes.
+constexpr UINT kRowUnchecked = 1;
+constexpr UINT kRowChecked = 2;
+// Row aRow's state image (0: none).
+UINT GetRowStateImage(HWND aList, int aRow);
+void SetRowStateImage(HWND aList, int aRow, UINT aImage);
+
 // Rewrites aPaths in the order of aList's rows: row i's item data is the
 // index in aPaths of the path that becomes the i-th (0 when it cannot be
 // read). A position outside aPaths throws std::out_of_range.

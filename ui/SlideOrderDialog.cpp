@@ -1,7 +1,7 @@
 #include "ui/SlideOrderDialog.h"
 
 #include "resources/ui_ids.h"
-#include "ui/SlideOrderRows.h"
+#include "ui/ThumbnailRows.h"
 
 CSlideOrderDialog::CSlideOrderDialog(std::vector<std::string>& aPaths)
     : CDialogWindow(IDD_SLIDE_ORDER), mPaths(aPaths) {}

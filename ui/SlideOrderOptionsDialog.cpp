@@ -1,7 +1,7 @@
 #include "ui/SlideOrderOptionsDialog.h"
 
 #include "resources/ui_ids.h"
-#include "ui/SlideOrderRows.h"
+#include "ui/ThumbnailRows.h"
 
 CSlideOrderOptionsDialog::CSlideOrderOptionsDialog(std::vector<std::string>& aPaths)
     : CDialogWindow(IDD_SLIDE_ORDER_OPTIONS), mPaths(aPaths) {
