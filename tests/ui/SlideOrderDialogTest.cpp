@@ -148,6 +148,27 @@ TEST(SlideOrderDialogTest, HoveringASelectedRowOrNoRowChangesNothing) {
   EXPECT_EQ("ADBCE", PathLetters(paths));
 }
 
+TEST(SlideOrderDialogTest, ADragEndsWhenTheListLosesTheMouse) {
+  std::vector<std::string> paths = Paths("abcde");
+  std::string afterFirstMove;
+  EXPECT_EQ(IDOK, RunOrderDialog(paths, IDOK, [&](HWND, HWND aList) {
+              list_mouse::Click(aList, 1);
+              const POINT grab = list_mouse::RowPoint(aList, 1);
+              const POINT overC = list_mouse::RowPoint(aList, 2, 24);
+              const POINT overE = list_mouse::RowPoint(aList, 4, 24);
+              SendMessageW(aList, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+              SendMessageW(aList, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + 12, grab.y));
+              SendMessageW(aList, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(overC.x, overC.y));
+              afterFirstMove = RowLetters(aList);
+              // As when a window of the system pops up: the list lets the mouse go.
+              SendMessageW(aList, WM_CANCELMODE, 0, 0);
+              SendMessageW(aList, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(overE.x, overE.y));
+              SendMessageW(aList, WM_LBUTTONUP, 0, MAKELPARAM(overE.x, overE.y));
+            }));
+  EXPECT_EQ("ACBDE", afterFirstMove);
+  EXPECT_EQ("ACBDE", PathLetters(paths));
+}
+
 TEST(SlideOrderDialogTest, CancelAfterReorderingLeavesTheList) {
   struct Case {
     const char* name;
