@@ -8,16 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "resources/ui_ids.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/DialogLayout.h"
-#include "tests/support/EndToEndTest.h"
+#include "tests/support/EndToEndTest.h"  // Narrow
 #include "tests/support/WindowReaders.h"
-#include "tests/ui/UiTestSupport.h"
 #include "ui/ImageSelectDialog.h"
 #include "ui/RegisterPrompt.h"
 #include "ui/SlideOrderDialog.h"
