@@ -40,6 +40,13 @@ CSlideShowStrategy::CSlideShowStrategy(CUploadOwner* aOwner) : CTransloadStrateg
 
 CSlideShowStrategy::~CSlideShowStrategy() = default;
 
+nsresult CSlideShowStrategy::Init(const VARIANT& aItems, const VARIANT& aResize,
+                                  VARIANT_BOOL aIsPublic, const VARIANT& aTags) {
+  SetPublic(aIsPublic);
+  SetResize(aResize);
+  return CTransloadStrategy::Init(aItems, aResize, aIsPublic, aTags);
+}
+
 nsresult CSlideShowStrategy::SetOption(const wchar_t* aName, const VARIANT& aValue) {
   if (aName && std::wstring(aName) == kEffectOption) {
     if (NS_FAILED(StoreTextOption(aValue, mEffect))) return NS_ERROR_FAILURE;

@@ -15,6 +15,11 @@ class CSlideShowStrategy : public CTransloadStrategy {
   explicit CSlideShowStrategy(CUploadOwner* aOwner);
   ~CSlideShowStrategy() override;
 
+  // The public flag and the resize choice first, since a slideshow of
+  // images that are all hosted is delivered from within SetItems; then the
+  // base Init.
+  nsresult Init(const VARIANT& aItems, const VARIANT& aResize, VARIANT_BOOL aIsPublic,
+                const VARIANT& aTags) override;
   // "effect" and "background": a BSTR, kept to 127 characters; an empty
   // VARIANT keeps the value; any other type fails. Then the parent's.
   nsresult SetOption(const wchar_t* aName, const VARIANT& aValue) override;

@@ -120,7 +120,9 @@ TEST_P(TransloadFileUrlTest, ComesFromTheDecodedPathAndOnlyTempCapturesGo) {
   ASSERT_EQ(0u, mUploader->Start(TextList({item}).Get(), Empty().Get(), VARIANT_TRUE,
                                  Empty().Get()));
   ASSERT_TRUE(mUploader->WaitUntilFinished());
-  if (box) EXPECT_TRUE(box->Wait());
+  if (box) {
+    EXPECT_TRUE(box->Wait());
+  }
 
   const std::vector<LoggedUpload> uploads = Uploads();
   ASSERT_EQ(1u, uploads.size());
@@ -180,11 +182,16 @@ TEST_F(SlideshowRunTest, HostedImagesGiveTheImportFormWithoutARequest) {
     const char* name;
     int images;
     const wchar_t* effect;
+    const wchar_t* resize;  // null: none
+    VARIANT_BOOL isPublic;
     std::wstring fields;  // after the url[] fields
   } cases[] = {
-      {"three, with effect and background", 3, L"trans1",
+      {"three, with effect and background", 3, L"trans1", nullptr, VARIANT_TRUE,
        L" public=yes finalize=yes optsize=426x320 fadein=trans1 background=#FFFFFF"},
-      {"one, empty effect", 1, L"", L" public=yes finalize=no optsize=426x320 background=#FFFFFF"},
+      {"one, empty effect", 1, L"", nullptr, VARIANT_TRUE,
+       L" public=yes finalize=no optsize=426x320 background=#FFFFFF"},
+      {"the call's size and public flag", 2, L"trans3", L"640x480 (Big)", VARIANT_FALSE,
+       L" public=no finalize=yes optsize=640x480 fadein=trans3 background=#FFFFFF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +204,8 @@ TEST_F(SlideshowRunTest, HostedImagesGiveTheImportFormWithoutARequest) {
     CSlideShowStrategy& strategy = owner.MakeStrategy<CSlideShowStrategy>();
     ASSERT_EQ(0u, strategy.SetOption(L"effect", Text(c.effect).Get()));
     ASSERT_EQ(0u, strategy.SetOption(L"background", Text(L"#FFFFFF").Get()));
-    EXPECT_EQ(1u, owner.Start(TextList(links).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+    EXPECT_EQ(1u, owner.Start(TextList(links).Get(), c.resize ? Text(c.resize).Get() : Empty().Get(),
+                              c.isPublic, Empty().Get()));
 
     std::wstring expected = L"OpenPageWithForm " + kImportPage;
     for (const std::wstring& link : links) expected += L" url[]=" + ShortLinkOf(link);
