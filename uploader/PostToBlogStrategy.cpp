@@ -9,8 +9,9 @@ CPostToBlogStrategy::~CPostToBlogStrategy() = default;
 
 nsresult CPostToBlogStrategy::SetItems(const VARIANT& aItems) {
   if (V_VT(&aItems) & VT_ARRAY) {
-    SAFEARRAY* array = (V_VT(&aItems) & VT_BYREF) ? (V_ARRAYREF(&aItems) ? *V_ARRAYREF(&aItems) : nullptr)
-                                                  : V_ARRAY(&aItems);
+    SAFEARRAY* array = (V_VT(&aItems) & VT_BYREF)
+                           ? (V_ARRAYREF(&aItems) ? *V_ARRAYREF(&aItems) : nullptr)
+                           : V_ARRAY(&aItems);
     LONG lower = 0;
     LONG upper = -1;
     if (!array || FAILED(SafeArrayGetLBound(array, 1, &lower)) ||

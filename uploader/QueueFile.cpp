@@ -14,7 +14,8 @@ constexpr std::size_t kMaxResizeSpecBytes = 127;
 constexpr DWORD kRetryDelayMs = 100;
 
 void PutU32(std::vector<std::uint8_t>& aOut, std::uint32_t aValue) {
-  for (int shift = 0; shift < 32; shift += 8) aOut.push_back(static_cast<std::uint8_t>(aValue >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    aOut.push_back(static_cast<std::uint8_t>(aValue >> shift));
 }
 
 void PutText(std::vector<std::uint8_t>& aOut, const std::string& aText) {
@@ -33,14 +34,14 @@ class CRecordReader {
   explicit CRecordReader(const std::vector<std::uint8_t>& aBytes) : mBytes(aBytes) {}
 
   std::optional<std::uint32_t> U32() {
-    if (Left() < 4) return Exhaust<std::uint32_t>();
+    if (Left() < 4) return Exhaust(), std::nullopt;
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(mBytes[mAt + i]) << (8 * i);
     mAt += 4;
     return value;
   }
   std::optional<bool> Switch() {
-    if (Left() < 1) return Exhaust<bool>();
+    if (Left() < 1) return Exhaust(), std::nullopt;
     return mBytes[mAt++] != 0;
   }
   // A length and that many UTF-16 units; empty when either is missing.
@@ -49,7 +50,7 @@ class CRecordReader {
     if (!count || *count == 0) return std::string();
     const std::uint64_t size = std::uint64_t{*count} * 2;
     if (size > Left()) {
-      mAt = mBytes.size();
+      Exhaust();
       return std::string();
     }
     std::wstring wide(*count, L'\0');
@@ -67,18 +68,15 @@ class CRecordReader {
     const std::optional<std::uint32_t> count = U32();
     if (!count) return std::string();
     const std::size_t size = *count < Left() ? *count : Left();
-    std::string text(reinterpret_cast<const char*>(mBytes.data() + mAt), size < aKeep ? size : aKeep);
+    std::string text(reinterpret_cast<const char*>(mBytes.data() + mAt),
+                     size < aKeep ? size : aKeep);
     mAt += size;
     return text;
   }
 
  private:
   std::size_t Left() const { return mBytes.size() - mAt; }
-  template <class T>
-  std::optional<T> Exhaust() {
-    mAt = mBytes.size();
-    return std::nullopt;
-  }
+  void Exhaust() { mAt = mBytes.size(); }
 
   const std::vector<std::uint8_t>& mBytes;
   std::size_t mAt = 0;

@@ -54,8 +54,8 @@ CQueueStrategy::CQueueStrategy(CUploadOwner* aOwner)
 
 CQueueStrategy::~CQueueStrategy() = default;
 
-nsresult CQueueStrategy::Init(const VARIANT& aItems, const VARIANT& aResize,
-                              VARIANT_BOOL aIsPublic, const VARIANT& aTags) {
+nsresult CQueueStrategy::Init(const VARIANT& aItems, const VARIANT& aResize, VARIANT_BOOL aIsPublic,
+                              const VARIANT& aTags) {
   nsresult result;
   {
     CQueueLock lock;
@@ -148,9 +148,8 @@ bool CQueueStrategy::LoadQueue() {
       do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const std::string path = mQueueFolder + found.cFileName;
-        const std::uint64_t written =
-            (std::uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32) |
-            found.ftLastWriteTime.dwLowDateTime;
+        const std::uint64_t written = (std::uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32) |
+                                      found.ftLastWriteTime.dwLowDateTime;
         const auto loaded = mLoaded.find(path);
         if (loaded != mLoaded.end() && loaded->second == written) continue;
         mQueueFiles.push_back(path);

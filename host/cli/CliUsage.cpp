@@ -36,7 +36,8 @@ std::string Files(const std::vector<std::string>& aArguments) {
 }
 
 std::string Items(const std::vector<std::string>& aArguments) {
-  return aArguments.empty() ? "needs at least one ITEM (a file or an image address)" : std::string();
+  return aArguments.empty() ? "needs at least one ITEM (a file or an image address)"
+                            : std::string();
 }
 
 std::string OneItem(const std::vector<std::string>& aArguments) {
@@ -123,8 +124,8 @@ const CommandUsage kCommands[] = {
      NoArguments},
     {"upload", "FILE...", "the files dropped on a text area; prints the pasted links", Files},
     {"drop", "FILE...", "the files dropped on the toolbar; prints the pages opened", Files},
-    {"transload", "URL...", "images fetched by the service from their addresses; prints the pages opened",
-     Items},
+    {"transload", "URL...",
+     "images fetched by the service from their addresses; prints the pages opened", Items},
     {"slideshow", "ITEM... [--effect NAME] [--background NAME] [--size N]",
      "a slideshow of files and image addresses; prints its import page", Items},
     {"blog", "ITEM", "one image uploaded and its blog page opened", OneItem},

@@ -8,8 +8,9 @@
 const CliCommand kCliCommands[] = {
     {"status", RunStatusCommand},   {"upload", RunUploadCommand}, {"drop", RunDropCommand},
     {"paste", RunPasteCommand},     {"choose", RunChooseCommand}, {"history", RunHistoryCommand},
-    {"get", RunGetCommand},         {"set", RunSetCommand},       {"transload", RunTransloadCommand},
-    {"slideshow", RunSlideshowCommand}, {"blog", RunBlogCommand},   {"tag", RunTagCommand},
+    {"get", RunGetCommand},         {"set", RunSetCommand},
+    {"transload", RunTransloadCommand}, {"slideshow", RunSlideshowCommand},
+    {"blog", RunBlogCommand},       {"tag", RunTagCommand},
     {nullptr, nullptr},
 };
 

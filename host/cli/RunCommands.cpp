@@ -26,6 +26,7 @@
 #include "idl/nsIFileUploader.h"
 #include "idl/nsIToolbarService.h"
 #include "platform/ComPtr.h"
+#include "win/ScopedHandle.h"
 #include "win/ScopedSafeArray.h"
 #include "win/ScopedVariant.h"
 
@@ -332,7 +333,14 @@ bool StartsWithNoCase(const std::string& aText, const char* aPrefix) {
 std::wstring FileUrl(const std::wstring& aPath) {
   if (aPath.find(L'%') != std::wstring::npos) return std::wstring();
   std::wstring url = L"file:///";
-  for (wchar_t c : aPath) url += c == L'\\' ? std::wstring(L"/") : c == L' ' ? L"%20" : std::wstring(1, c);
+  for (wchar_t c : aPath) {
+    if (c == L'\\')
+      url += L'/';
+    else if (c == L' ')
+      url += L"%20";
+    else
+      url += c;
+  }
   return url;
 }
 
@@ -367,8 +375,6 @@ std::vector<std::wstring> PrepareItems(const std::vector<std::string>& aArgument
   return items;
 }
 
-win::ScopedVariant TextVariant(const std::wstring& aText) { return win::ScopedVariant::FromText(aText); }
-
 // A VT_ARRAY | VT_BSTR vector, lower bound 0.
 win::ScopedVariant TextListVariant(const std::vector<std::wstring>& aTexts) {
   win::ScopedSafeArray array(SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(aTexts.size())));
@@ -386,7 +392,7 @@ win::ScopedVariant TextListVariant(const std::vector<std::wstring>& aTexts) {
 }
 
 win::ScopedVariant TextOrEmpty(const std::string& aText) {
-  return aText.empty() ? win::ScopedVariant() : TextVariant(Utf8ToWide(aText));
+  return aText.empty() ? win::ScopedVariant() : win::ScopedVariant::FromText(Utf8ToWide(aText));
 }
 
 // A new uploader whose results go to the toolbar service (its history and
@@ -413,11 +419,10 @@ std::set<std::wstring> QueueFiles() {
   folder = folder.substr(0, folder.find_last_of(L'\\') + 1) + L"upload\\";
   std::set<std::wstring> files;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"tag*.tmp").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return files;
+  const win::ScopedFindHandle search(FindFirstFileW((folder + L"tag*.tmp").c_str(), &found));
+  if (!search.IsValid()) return files;
   do files.insert(folder + found.cFileName);
-  while (FindNextFileW(search, &found));
-  FindClose(search);
+  while (FindNextFileW(search.Get(), &found));
   return files;
 }
 
@@ -459,19 +464,19 @@ int RunSlideshowCommand(const std::vector<std::string>& aArguments) {
   return RunUploaderCommand(aArguments, [](nsIFileUploader* aUploader, nsIToolbarService* aToolbar,
                                            const std::vector<std::wstring>& aItems) {
     const CliOptions& options = Cli().options;
-    return aUploader->CreateSlideshow(TextListVariant(aItems).Get(), TextOrEmpty(options.size).Get(),
-                                      PublicStatus(aToolbar), win::ScopedVariant().Get(),
-                                      TextOrEmpty(options.effect).Get(),
-                                      TextOrEmpty(options.background).Get());
+    return aUploader->CreateSlideshow(
+        TextListVariant(aItems).Get(), TextOrEmpty(options.size).Get(), PublicStatus(aToolbar),
+        win::ScopedVariant().Get(), TextOrEmpty(options.effect).Get(),
+        TextOrEmpty(options.background).Get());
   });
 }
 
 int RunBlogCommand(const std::vector<std::string>& aArguments) {
   return RunUploaderCommand(aArguments, [](nsIFileUploader* aUploader, nsIToolbarService* aToolbar,
                                            const std::vector<std::wstring>& aItems) {
-    return aUploader->PostToBlog(TextVariant(aItems.at(0)).Get(), win::ScopedVariant().Get(),
-                                 PublicStatus(aToolbar), win::ScopedVariant().Get(),
-                                 win::ScopedVariant().Get());
+    return aUploader->PostToBlog(win::ScopedVariant::FromText(aItems.at(0)).Get(),
+                                 win::ScopedVariant().Get(), PublicStatus(aToolbar),
+                                 win::ScopedVariant().Get(), win::ScopedVariant().Get());
   });
 }
 
@@ -480,7 +485,8 @@ int RunTagCommand(const std::vector<std::string>& aArguments) {
                                            const std::vector<std::wstring>& aItems) {
     const std::set<std::wstring> before = QueueFiles();
     const nsresult rv = aUploader->UploadTaggedFiles(
-        TextVariant(aItems.at(0)).Get(), TextVariant(Utf8ToWide(Cli().options.tags)).Get(),
+        win::ScopedVariant::FromText(aItems.at(0)).Get(),
+        win::ScopedVariant::FromText(Utf8ToWide(Cli().options.tags)).Get(),
         win::ScopedVariant::FromBool(PublicStatus(aToolbar) == VARIANT_TRUE).Get(),
         win::ScopedVariant().Get(), win::ScopedVariant().Get());
     if (NS_SUCCEEDED(rv)) return rv;

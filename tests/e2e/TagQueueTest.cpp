@@ -31,11 +31,11 @@ class TagQueueTest : public E2eTest {
   static std::vector<std::wstring> QueueFiles() {
     std::vector<std::wstring> files;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((QueueFolder() + L"tag*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return files;
+    const win::ScopedFindHandle search(
+        FindFirstFileW((QueueFolder() + L"tag*.tmp").c_str(), &found));
+    if (!search.IsValid()) return files;
     do files.push_back(QueueFolder() + found.cFileName);
-    while (FindNextFileW(search, &found));
-    FindClose(search);
+    while (FindNextFileW(search.Get(), &found));
     return files;
   }
   static void ClearQueue() {
@@ -45,9 +45,9 @@ class TagQueueTest : public E2eTest {
 
 // The whole of a file as text.
 std::string ReadText(const std::wstring& aPath) {
-  const win::ScopedHandle file(
-      CreateFileW(aPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, 0, nullptr));
+  const win::ScopedHandle file(CreateFileW(aPath.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
   std::string text;
   char buffer[4096];
   DWORD read = 0;

@@ -10,9 +10,11 @@
 
 #include "idl/nsIFileUploader.h"
 #include "tests/strategy/StrategyRunFixture.h"
+#include "tests/support/DialogDriver.h"
 #include "uploader/QueueFile.h"
 #include "uploader/QueueStrategy.h"
 #include "uploader/nsFileUploader.h"
+#include "win/ScopedHandle.h"
 
 namespace {
 
@@ -32,11 +34,10 @@ class QueueRunTest : public StrategyRunTest {
   std::vector<std::string> QueueFiles() const {
     std::vector<std::string> files;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((mQueueFolder + "tag*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return files;
+    const win::ScopedFindHandle search(FindFirstFileA((mQueueFolder + "tag*.tmp").c_str(), &found));
+    if (!search.IsValid()) return files;
     do files.push_back(mQueueFolder + found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
+    while (FindNextFileA(search.Get(), &found));
     return files;
   }
   void ClearQueue() const {
@@ -46,10 +47,10 @@ class QueueRunTest : public StrategyRunTest {
   std::string QueueFile(const std::vector<std::uint8_t>& aBytes) const {
     char name[MAX_PATH] = "";
     GetTempFileNameA(mQueueFolder.c_str(), "tag", 0, name);
-    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const win::ScopedHandle file(
+        CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD written = 0;
-    WriteFile(file, aBytes.data(), static_cast<DWORD>(aBytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.Get(), aBytes.data(), static_cast<DWORD>(aBytes.size()), &written, nullptr);
     return name;
   }
   std::wstring Hosted(const wchar_t* aName) {
@@ -64,8 +65,8 @@ class QueueRunTest : public StrategyRunTest {
 TEST_F(QueueRunTest, ATaggedUploadWithoutProcessorHasItsFileUntilTheAnswer) {
   const std::wstring link = Hosted(L"t.png");
   CQueueStrategy& strategy = mUploader->MakeStrategy<CQueueStrategy>();
-  ASSERT_EQ(0u, mUploader->Start(Text(link).Get(), Empty().Get(), VARIANT_TRUE,
-                                 Text(L"sun sea").Get()));
+  ASSERT_EQ(
+      0u, mUploader->Start(Text(link).Get(), Empty().Get(), VARIANT_TRUE, Text(L"sun sea").Get()));
   EXPECT_TRUE(strategy.holdsQueueEvent());
   const std::vector<std::string> files = QueueFiles();
   ASSERT_EQ(1u, files.size());
@@ -93,19 +94,19 @@ TEST_F(QueueRunTest, UploadsDuringARunAreQueuedAndSentByItsDrain) {
   const std::wstring second = Hosted(L"second.png");
   const std::wstring third = Hosted(L"third.png");
   CQueueStrategy& processor = mUploader->MakeStrategy<CQueueStrategy>();
-  ASSERT_EQ(0u, mUploader->Start(Text(first).Get(), Empty().Get(), VARIANT_TRUE,
-                                 Text(L"one").Get()));
+  ASSERT_EQ(0u,
+            mUploader->Start(Text(first).Get(), Empty().Get(), VARIANT_TRUE, Text(L"one").Get()));
   // The first answer is only handled once the messages are dispatched: its
   // request is in flight for the calls below.
   ComPtr<nsIFileUploader> uploader(new nsFileUploader());
-  EXPECT_EQ(NS_ERROR_FAILURE, uploader->UploadTaggedFiles(Text(second).Get(), Text(L"two").Get(),
-                                                          Bool(true).Get(), Empty().Get(),
-                                                          Empty().Get()));
+  EXPECT_EQ(NS_ERROR_FAILURE,
+            uploader->UploadTaggedFiles(Text(second).Get(), Text(L"two").Get(), Bool(true).Get(),
+                                        Empty().Get(), Empty().Get()));
   uploader.Reset();
   CTestUploader queuer;
   CQueueStrategy& queued = queuer.MakeStrategy<CQueueStrategy>();
-  EXPECT_EQ(1u, queuer.Start(TextList({third}).Get(), Empty().Get(), VARIANT_TRUE,
-                             Text(L"three").Get()));
+  EXPECT_EQ(
+      1u, queuer.Start(TextList({third}).Get(), Empty().Get(), VARIANT_TRUE, Text(L"three").Get()));
   EXPECT_EQ(nullptr, queuer.progress().GetHwnd()) << "no progress window";
   EXPECT_FALSE(queued.holdsQueueEvent()) << "a strategy that only queued lets the event go";
   EXPECT_EQ(3u, QueueFiles().size());
@@ -177,7 +178,8 @@ TEST_F(QueueRunTest, FilesThatCannotBeReadStayAndTheRestRuns) {
   QueueRecord untagged = good;
   untagged.tags.clear();
   const std::string untaggedFile = QueueFile(EncodeQueueRecord(untagged));
-  const std::string hugeFile = QueueFile({0xF0, 0xFF, 0xFF, 0xFF, 'u', 0, 1, 0, 0, 0, 't', 0, 1, 0, 0});
+  const std::string hugeFile =
+      QueueFile({0xF0, 0xFF, 0xFF, 0xFF, 'u', 0, 1, 0, 0, 0, 't', 0, 1, 0, 0});
 
   mUploader->MakeStrategy<CQueueStrategy>();
   ASSERT_EQ(0u, mUploader->Start(Empty().Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
@@ -197,6 +199,23 @@ TEST_F(QueueRunTest, FilesThatCannotBeReadStayAndTheRestRuns) {
   EXPECT_EQ(1u, again.Start(Empty().Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
   EXPECT_FALSE(strategy.holdsQueueEvent());
   EXPECT_EQ(nullptr, again.progress().GetHwnd());
+}
+
+TEST_F(QueueRunTest, CancelInTheTransloadBoxKeepsTheCurrentAndTheRemainingFiles) {
+  for (const wchar_t* name : {L"x.png", L"y.png"}) {
+    QueueRecord record;
+    record.item = Narrow(Hosted(name));
+    record.tags = "kept";
+    QueueFile(EncodeQueueRecord(record));
+  }
+  ASSERT_TRUE(sService->SetFault("/transload.php", "noimage", 1));
+  DialogAnswer box(L"Transload error", L"", IDCANCEL, 10000);
+  mUploader->MakeStrategy<CQueueStrategy>();
+  ASSERT_EQ(0u, mUploader->Start(Empty().Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+  ASSERT_TRUE(mUploader->WaitUntilFinished());
+  EXPECT_TRUE(box.Wait());
+  EXPECT_EQ(1u, Uploads().size());
+  EXPECT_EQ(2u, QueueFiles().size());
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST_F(TransloadRunTest, AWebUrlIsSentAsUrlWithoutAFilePart) {
   ASSERT_FALSE(link.empty());
   CTransloadStrategy& strategy = mUploader->MakeStrategy<CTransloadStrategy>();
   ASSERT_EQ(0u, strategy.SetOption(L"remove_size_bar", Bool(true).Get()));
-  ASSERT_EQ(0u, mUploader->Start(Text(link).Get(), Empty().Get(), VARIANT_TRUE,
-                                 Text(L"sea").Get()));
+  ASSERT_EQ(0u,
+            mUploader->Start(Text(link).Get(), Empty().Get(), VARIANT_TRUE, Text(L"sea").Get()));
   ASSERT_TRUE(mUploader->WaitUntilFinished());
 
   const std::vector<LoggedUpload> uploads = Uploads();
@@ -117,8 +117,8 @@ TEST_P(TransloadFileUrlTest, ComesFromTheDecodedPathAndOnlyTempCapturesGo) {
     box.emplace(kTransloadCaption, L"Cannot transload url: " + item + L"\nRetry?", c.button, 10000);
   }
   CTransloadStrategy& strategy = mUploader->MakeStrategy<CTransloadStrategy>();
-  ASSERT_EQ(0u, mUploader->Start(TextList({item}).Get(), Empty().Get(), VARIANT_TRUE,
-                                 Empty().Get()));
+  ASSERT_EQ(0u,
+            mUploader->Start(TextList({item}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
   ASSERT_TRUE(mUploader->WaitUntilFinished());
   if (box) {
     EXPECT_TRUE(box->Wait());
@@ -136,11 +136,29 @@ TEST_P(TransloadFileUrlTest, ComesFromTheDecodedPathAndOnlyTempCapturesGo) {
 INSTANTIATE_TEST_SUITE_P(
     , TransloadFileUrlTest,
     ::testing::Values(FileUrlCase{"TempUploaded", nullptr, 0, true, true},
-                      FileUrlCase{"TempSkippedAfterAnAnswerWithoutImage", "noimage", IDNO, true, true},
+                      FileUrlCase{"TempSkippedAfterAnAnswerWithoutImage", "noimage", IDNO, true,
+                                  true},
                       FileUrlCase{"TempSkippedAfterADroppedConnection", "drop", IDNO, true, true},
                       FileUrlCase{"OutsideUploaded", nullptr, 0, false, false},
                       FileUrlCase{"OutsideSkipped", "noimage", IDNO, false, false}),
-    [](const ::testing::TestParamInfo<FileUrlCase>& aInfo) { return std::string(aInfo.param.name); });
+    [](const ::testing::TestParamInfo<FileUrlCase>& aInfo) {
+      return std::string(aInfo.param.name);
+    });
+
+TEST_F(TransloadRunTest, ATextFileIsNotRefusedBeforeTheRunButByTheService) {
+  OutsideTempFolder outside(L"outside-temp");
+  const std::wstring notes = outside.File(L"notes.txt");
+  MakeTestFile(notes, 40, false);
+  const std::wstring item = UpperFileUrl(notes);
+  CTransloadStrategy& strategy = mUploader->MakeStrategy<CTransloadStrategy>();
+  DialogAnswer box(kTransloadCaption, L"Cannot transload url: " + item + L"\nRetry?", IDNO, 10000);
+  ASSERT_EQ(0u, mUploader->Start(Text(item).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+  ASSERT_TRUE(mUploader->WaitUntilFinished());
+  EXPECT_TRUE(box.Wait());
+  EXPECT_EQ("notes.txt", UploadedFiles());
+  EXPECT_EQ(0, strategy.uploadedCount());
+  EXPECT_TRUE(Exists(notes));
+}
 
 TEST_F(TransloadRunTest, APathThatClimbsOutOfTheTempFolderIsNeverDeleted) {
   wchar_t temp[MAX_PATH];
@@ -204,8 +222,9 @@ TEST_F(SlideshowRunTest, HostedImagesGiveTheImportFormWithoutARequest) {
     CSlideShowStrategy& strategy = owner.MakeStrategy<CSlideShowStrategy>();
     ASSERT_EQ(0u, strategy.SetOption(L"effect", Text(c.effect).Get()));
     ASSERT_EQ(0u, strategy.SetOption(L"background", Text(L"#FFFFFF").Get()));
-    EXPECT_EQ(1u, owner.Start(TextList(links).Get(), c.resize ? Text(c.resize).Get() : Empty().Get(),
-                              c.isPublic, Empty().Get()));
+    EXPECT_EQ(1u,
+              owner.Start(TextList(links).Get(), c.resize ? Text(c.resize).Get() : Empty().Get(),
+                          c.isPublic, Empty().Get()));
 
     std::wstring expected = L"OpenPageWithForm " + kImportPage;
     for (const std::wstring& link : links) expected += L" url[]=" + ShortLinkOf(link);
@@ -234,8 +253,8 @@ TEST_F(SlideshowRunTest, AFileAndAHostedImageAreListedInItemOrder) {
   ASSERT_TRUE(strategy.results()[1].shortLink);
   const std::vector<std::wstring> expected = {
       L"AddItem " + file, L"OpenPageWithForm " + kImportPage + L" url[]=" + ShortLinkOf(hosted) +
-                                L" url[]=" + *strategy.results()[1].shortLink +
-                                L" public=no finalize=yes optsize=640x480"};
+                              L" url[]=" + *strategy.results()[1].shortLink +
+                              L" public=no finalize=yes optsize=640x480"};
   EXPECT_EQ(expected, mUploader->taskLog);
 }
 
@@ -291,8 +310,8 @@ TEST_F(BlogRunTest, TheUploadedImageOpensTheBlogPageOfItsShortLink) {
   const std::wstring link = HostImage(L"blog.png");
   ASSERT_FALSE(link.empty());
   CPostToBlogStrategy& strategy = mUploader->MakeStrategy<CPostToBlogStrategy>();
-  ASSERT_EQ(0u, mUploader->Start(TextList({link}).Get(), Empty().Get(), VARIANT_TRUE,
-                                 Empty().Get()));
+  ASSERT_EQ(0u,
+            mUploader->Start(TextList({link}).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
   ASSERT_TRUE(mUploader->WaitUntilFinished());
   ASSERT_EQ(1, strategy.uploadedCount());
   ASSERT_TRUE(strategy.currentRecord().shortLink);
