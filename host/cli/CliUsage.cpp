@@ -198,7 +198,11 @@ std::string CliUsageText() {
   for (const CommandUsage* command = kCommands; command->name; ++command) {
     std::string head = std::string(command->name) + (*command->arguments ? " " : "") +
                        command->arguments;
-    head.resize(head.size() < 16 ? 16 : head.size() + 1, ' ');
+    // A long head has its summary on a line of its own, in the column.
+    if (head.size() < 16)
+      head.resize(16, ' ');
+    else
+      head += "\n" + std::string(18, ' ');
     text += "  " + head + command->summary + "\n";
   }
   return text;

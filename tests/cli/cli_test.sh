@@ -95,6 +95,12 @@ an unknown command|frobnicate
 upload without files|upload
 an unknown --on-error|--on-error maybe upload examples/sample.png
 choose without --display|choose
+transload without an address|transload
+blog with two items|blog a.png b.png
+tag without --tags|tag examples/sample.png
+--tags with another command|--tags sea transload http://www.tavlora.test/a.png
+a slideshow size that is not offered|slideshow examples/sample.png --size 500
+an unknown effect|slideshow examples/sample.png --effect wobble
 EOF
 check "bad usage starts no Wine" test ! -e "$work/fresh/wine"
 for help in --help help; do
