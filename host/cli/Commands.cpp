@@ -11,6 +11,8 @@ const CliCommand kCliCommands[] = {
     {"paste", RunPasteCommand},     {"choose", RunChooseCommand}, {"history", RunHistoryCommand},
     {"get", RunGetCommand},         {"set", RunSetCommand},
     {"page", RunPageCommand},       {"slideshow-files", RunSlideshowFilesCommand},
+    {"transload", RunTransloadCommand}, {"slideshow", RunSlideshowCommand},
+    {"blog", RunBlogCommand},       {"tag", RunTagCommand},
     {nullptr, nullptr},
 };
 

@@ -112,7 +112,7 @@ int RunPageCommand(const std::vector<std::string>& aArguments) {
       return aToolbar->UploadPageImages(document, contentViewer, chromeDocument);
     };
   }
-  PageDialogDriver driver(options.page, options.display);
+  PageDialogDriver driver(options.page, options.tags, options.display);
   const int code = RunToolbarTargetCommand({}, outcome, start);
   if (driver.stopReason().empty()) return code;
   std::fprintf(stderr, "tavlora: nothing was uploaded: %s\n", driver.stopReason().c_str());

@@ -104,8 +104,9 @@ void DragRow(HWND aDialog, HWND aList, int aFrom, int aTo) {
 
 }  // namespace
 
-PageDialogDriver::PageDialogDriver(const CliPageOptions& aChoices, bool aByHand)
-    : mChoices(aChoices), mByHand(aByHand) {
+PageDialogDriver::PageDialogDriver(const CliPageOptions& aChoices, std::string aTags,
+                                   bool aByHand)
+    : mChoices(aChoices), mTags(std::move(aTags)), mByHand(aByHand) {
   gDriving = this;
   mHook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
 }
@@ -233,6 +234,6 @@ void PageDialogDriver::WorkSlideOrder(HWND aDialog, bool aWithOptions) {
 }
 
 void PageDialogDriver::WorkTags(HWND aDialog) {
-  SetWindowTextW(GetDlgItem(aDialog, kTagsBoxId), Utf8ToWide(mChoices.tags).c_str());
+  SetWindowTextW(GetDlgItem(aDialog, kTagsBoxId), Utf8ToWide(mTags).c_str());
   ModuleDialogs::Press(aDialog, IDOK);
 }

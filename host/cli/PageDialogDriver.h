@@ -18,8 +18,9 @@
 
 class PageDialogDriver {
  public:
-  // aByHand: a person works the dialogs; nothing is pressed.
-  PageDialogDriver(const CliPageOptions& aChoices, bool aByHand);
+  // aTags: typed into the tags prompt. aByHand: a person works the
+  // dialogs; nothing is pressed.
+  PageDialogDriver(const CliPageOptions& aChoices, std::string aTags, bool aByHand);
   ~PageDialogDriver();
   PageDialogDriver(const PageDialogDriver&) = delete;
   PageDialogDriver& operator=(const PageDialogDriver&) = delete;
@@ -41,6 +42,7 @@ class PageDialogDriver {
   void Refuse(HWND aDialog, const std::string& aReason);
 
   CliPageOptions mChoices;
+  std::string mTags;
   bool mByHand;
   HHOOK mHook = nullptr;
   std::set<HWND> mWorked;

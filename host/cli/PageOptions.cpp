@@ -38,8 +38,7 @@ bool AnySelectionOption(const CliPageOptions& aOptions) {
 }  // namespace
 
 bool IsPageOptionWithValue(const std::string& aName) {
-  return aName == "--pick" || aName == "--order" || aName == "--resize" || aName == "--image" ||
-         aName == "--tags";
+  return aName == "--pick" || aName == "--order" || aName == "--resize" || aName == "--image";
 }
 
 std::string ParsePageOption(const std::string& aName, const std::string& aValue,
@@ -61,15 +60,12 @@ std::string ParsePageOption(const std::string& aName, const std::string& aValue,
   } else if (aName == "--image") {
     if (!ParseCount(aValue, 999999, aOptions.image))
       return "--image takes the number of an image of the page, from 1";
-  } else if (aName == "--tags") {
-    aOptions.tags = aValue;
-    aOptions.tagsGiven = true;
   }
   return std::string();
 }
 
 std::string CheckPageOptions(const std::string& aCommand, const std::vector<std::string>& aArguments,
-                             const CliPageOptions& aOptions, bool aDisplay) {
+                             const CliPageOptions& aOptions, bool aTagsGiven, bool aDisplay) {
   const bool selection = AnySelectionOption(aOptions);
   if (aCommand == "page") {
     if (aArguments.empty()) return "page needs FILE.html";
@@ -78,13 +74,13 @@ std::string CheckPageOptions(const std::string& aCommand, const std::vector<std:
           (aArguments[1] != "transload" && aArguments[1] != "blog" && aArguments[1] != "tag"))
         return "page FILE.html --image N takes one of transload, blog or tag";
       if (selection) return "--pick, --order, --slideshow and --resize are for the page's list, not --image";
-      if (aOptions.tagsGiven && aArguments[1] != "tag") return "--tags is for tag only";
-      if (aArguments[1] == "tag" && !aOptions.tagsGiven && !aDisplay)
+      if (aTagsGiven && aArguments[1] != "tag") return "--tags is for tag only";
+      if (aArguments[1] == "tag" && !aTagsGiven && !aDisplay)
         return "page ... tag needs --tags TEXT (or --display to type them)";
       return std::string();
     }
     if (aArguments.size() != 1) return "page takes one FILE.html (transload, blog and tag need --image N)";
-    if (aOptions.tagsGiven) return "--tags is for page FILE.html --image N tag";
+    if (aTagsGiven) return "--tags is for page FILE.html --image N tag";
     if (aDisplay && selection) return "--display leaves the choices to the person at the screen";
     if (aOptions.slideshow && aOptions.resize > 3)
       return "--resize of a slideshow takes 1 (Small), 2 (Medium) or 3 (Big)";
@@ -96,13 +92,13 @@ std::string CheckPageOptions(const std::string& aCommand, const std::vector<std:
   }
   if (aCommand == "slideshow-files") {
     if (aArguments.empty()) return "slideshow-files needs at least one FILE";
-    if (aOptions.image || aOptions.tagsGiven || aOptions.pickGiven || aOptions.slideshow)
+    if (aOptions.image || aOptions.pickGiven || aOptions.slideshow)
       return "slideshow-files takes --order and --resize only";
     if (aDisplay && selection) return "--display leaves the choices to the person at the screen";
     if (aOptions.resize > 3) return "--resize of a slideshow takes 1 (Small), 2 (Medium) or 3 (Big)";
     return std::string();
   }
-  if (selection || aOptions.image || aOptions.tagsGiven)
-    return "--pick, --order, --slideshow, --resize, --image and --tags are for page and slideshow-files";
+  if (selection || aOptions.image)
+    return "--pick, --order, --slideshow, --resize and --image are for page and slideshow-files";
   return std::string();
 }

@@ -19,10 +19,8 @@ struct CliPageOptions {
   // 1 to 3 for a slideshow); 0 when not given.
   unsigned resize = 0;
   // --image N: the page's image N for transload, blog or tag; 0 for none.
+  // What is typed into the tags prompt is the --tags of the command line.
   unsigned image = 0;
-  // --tags TEXT: what is typed into the tags prompt.
-  std::string tags;
-  bool tagsGiven = false;
 };
 
 // Whether aName is one of the options above that take a value.
@@ -34,6 +32,7 @@ std::string ParsePageOption(const std::string& aName, const std::string& aValue,
 
 // What is wrong with the page options for aCommand and its arguments (page
 // FILE.html [transload|blog|tag], slideshow-files FILE...); empty when they
-// fit. aDisplay: a person works the dialogs (--display).
+// fit. aTagsGiven: --tags was given. aDisplay: a person works the dialogs
+// (--display).
 std::string CheckPageOptions(const std::string& aCommand, const std::vector<std::string>& aArguments,
-                             const CliPageOptions& aOptions, bool aDisplay);
+                             const CliPageOptions& aOptions, bool aTagsGiven, bool aDisplay);

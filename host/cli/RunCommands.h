@@ -30,3 +30,11 @@ using ToolbarStart =
 // exit code.
 int RunToolbarTargetCommand(const std::vector<std::wstring>& aPaths, RunOutcome& aOutcome,
                             const ToolbarStart& aStart);
+// transload URL...: images fetched by the service from their addresses.
+int RunTransloadCommand(const std::vector<std::string>& aArguments);
+// slideshow ITEM...: a slideshow made of files and image addresses.
+int RunSlideshowCommand(const std::vector<std::string>& aArguments);
+// blog ITEM: one image uploaded, then its blog page.
+int RunBlogCommand(const std::vector<std::string>& aArguments);
+// tag ITEM: one image uploaded with tags through the tag queue.
+int RunTagCommand(const std::vector<std::string>& aArguments);
