@@ -2,12 +2,12 @@
 // or upload a choice of a page's images. An image that is neither a local
 // file nor on the service is captured through the clipboard first, so that
 // the service gets its picture even when it could not fetch the address.
-#include <new>
 #include <string>
 #include <vector>
 
 #include "base/ModuleResources.h"
 #include "commands/CaptureImage.h"
+#include "commands/CommandErrors.h"
 #include "commands/FileUrls.h"
 #include "commands/TextUtils.h"
 #include "commands/UploaderLaunch.h"
@@ -64,27 +64,19 @@ nsresult RunSingleImage(TavloraCom& aService, CUploaderRun aRun, const char* aUr
 NS_IMETHODIMP TavloraCom::TransloadImage(const char* aUrl, nsISupports* aContentViewer,
                                          nsISupports* aXulDocument, nsISupports* aImageNode) {
   if (!aUrl) return NS_ERROR_NULL_POINTER;
-  try {
+  return ErrorsAsCodes([&]() -> nsresult {
     return RunSingleImage(*this, CUploaderRun::kTransloadUrls, aUrl, aContentViewer, aXulDocument,
                           aImageNode, nullptr);
-  } catch (const std::bad_alloc&) {
-    return NS_ERROR_OUT_OF_MEMORY;
-  } catch (...) {
-    return NS_ERROR_FAILURE;
-  }
+  });
 }
 
 NS_IMETHODIMP TavloraCom::PostImageToBlog(const char* aUrl, nsISupports* aContentViewer,
                                           nsISupports* aXulDocument, nsISupports* aImageNode) {
   if (!aUrl) return NS_ERROR_NULL_POINTER;
-  try {
+  return ErrorsAsCodes([&]() -> nsresult {
     return RunSingleImage(*this, CUploaderRun::kPostToBlog, aUrl, aContentViewer, aXulDocument,
                           aImageNode, nullptr);
-  } catch (const std::bad_alloc&) {
-    return NS_ERROR_OUT_OF_MEMORY;
-  } catch (...) {
-    return NS_ERROR_FAILURE;
-  }
+  });
 }
 
 NS_IMETHODIMP TavloraCom::TagImage(const char* aUrl, PRInt32 aScreenX, PRInt32 aScreenY,
@@ -93,7 +85,7 @@ NS_IMETHODIMP TavloraCom::TagImage(const char* aUrl, PRInt32 aScreenX, PRInt32 a
   if (!aUrl) return NS_ERROR_NULL_POINTER;
   // Without a component manager no uploader can be made: ask nothing.
   if (!mComponentManager) return NS_ERROR_FAILURE;
-  try {
+  return ErrorsAsCodes([&]() -> nsresult {
     // Only users with an account tag; the preference is read anew each time.
     if (!settings().readBoolPref(TAVLORA_PREF_LOGGED, false)) {
       CRegisterPrompt prompt(aScreenX, aScreenY);
@@ -109,18 +101,14 @@ NS_IMETHODIMP TavloraCom::TagImage(const char* aUrl, PRInt32 aScreenX, PRInt32 a
     if (tags.empty()) return NS_OK;
     return RunSingleImage(*this, CUploaderRun::kUploadTaggedFiles, aUrl, aContentViewer, aXulDocument,
                           aImageNode, &tags);
-  } catch (const std::bad_alloc&) {
-    return NS_ERROR_OUT_OF_MEMORY;
-  } catch (...) {
-    return NS_ERROR_FAILURE;
-  }
+  });
 }
 
 NS_IMETHODIMP TavloraCom::UploadPageImages(nsISupports* aDocument, nsISupports* aContentViewer,
                                            nsISupports* aXulDocument) {
   if (!mComponentManager) return NS_ERROR_FAILURE;
   if (!aDocument) return NS_ERROR_NULL_POINTER;
-  try {
+  return ErrorsAsCodes([&]() -> nsresult {
     ComPtr<nsIDOMHTMLDocument> document;
     nsresult rv = document.QueryFrom(aDocument);
     if (NS_FAILED(rv)) return rv;
@@ -186,9 +174,5 @@ NS_IMETHODIMP TavloraCom::UploadPageImages(nsISupports* aDocument, nsISupports* 
     }
     return LaunchUploader(mComponentManager.Get(), run, static_cast<nsIToolbarService*>(this),
                           nullptr, std::move(args), CLaunchResult::kRunResult);
-  } catch (const std::bad_alloc&) {
-    return NS_ERROR_OUT_OF_MEMORY;
-  } catch (...) {
-    return NS_ERROR_FAILURE;
-  }
+  });
 }

@@ -1,10 +1,10 @@
 // The commands that make a slideshow of local image files: chosen in the
 // Open dialog, or dropped on the toolbar. Unsupported files are weeded out
 // first, then the user sets the slide order.
-#include <new>
 #include <string>
 #include <vector>
 
+#include "commands/CommandErrors.h"
 #include "commands/FileUrls.h"
 #include "commands/InvalidFilesCheck.h"
 #include "commands/OpenFileDialog.h"
@@ -35,7 +35,7 @@ CUploaderArguments SlideshowArguments(const std::vector<std::string>& aPaths,
 
 NS_IMETHODIMP TavloraCom::ChooseFilesForSlideshow() {
   if (!mComponentManager) return NS_ERROR_FAILURE;
-  try {
+  return ErrorsAsCodes([&]() -> nsresult {
     const HWND owner = GetActiveWindow();
     CSlideshowPanel panel;
     panel.options().size.index = SlideshowSizeForSetting(mResizeEnabled, mResize);
@@ -51,17 +51,13 @@ NS_IMETHODIMP TavloraCom::ChooseFilesForSlideshow() {
                           static_cast<nsIToolbarService*>(this), nullptr,
                           SlideshowArguments(paths, panel.options(), mPublicStatus),
                           CLaunchResult::kOk);
-  } catch (const std::bad_alloc&) {
-    return NS_ERROR_OUT_OF_MEMORY;
-  } catch (...) {
-    return NS_ERROR_FAILURE;
-  }
+  });
 }
 
 NS_IMETHODIMP TavloraCom::CreateSlideshowFromFiles(const PRUnichar** aFiles, PRUint32 aCount) {
   if (!mComponentManager) return NS_ERROR_FAILURE;
   if (!aFiles && aCount) return NS_ERROR_NULL_POINTER;
-  try {
+  return ErrorsAsCodes([&]() -> nsresult {
     std::vector<std::string> paths;
     for (PRUint32 i = 0; i < aCount; ++i)
       if (aFiles[i]) paths.push_back(WideToAnsi(aFiles[i]));
@@ -73,9 +69,5 @@ NS_IMETHODIMP TavloraCom::CreateSlideshowFromFiles(const PRUnichar** aFiles, PRU
                           static_cast<nsIToolbarService*>(this), nullptr,
                           SlideshowArguments(paths, order.options(), mPublicStatus),
                           CLaunchResult::kRunResult);
-  } catch (const std::bad_alloc&) {
-    return NS_ERROR_OUT_OF_MEMORY;
-  } catch (...) {
-    return NS_ERROR_FAILURE;
-  }
+  });
 }

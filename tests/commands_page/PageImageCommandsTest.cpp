@@ -9,7 +9,6 @@
 
 #include <commctrl.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "host/runtime/dom/XulDocument.h"
 #include "tests/commands_page/PageCommandsFixture.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/ServiceLog.h"
 #include "tests/support/ServiceUpload.h"
 #include "win/ScopedClipboard.h"
 
@@ -79,36 +79,6 @@ std::vector<std::wstring> FilesIn(const std::wstring& aFolder) {
 }
 
 
-// One request as the service logged it: its URL and its fields in order
-// (file parts as their file name; values as the log escapes them).
-struct Request {
-  std::string url;
-  std::vector<std::pair<std::string, std::string>> fields;
-  std::string Field(const std::string& aName) const {
-    for (const auto& field : fields)
-      if (field.first == aName) return field.second;
-    return "(none)";
-  }
-};
-
-Request ParseRequest(const std::string& aLine) {
-  std::istringstream words(aLine);
-  std::string method, word;
-  Request request;
-  words >> method >> request.url;
-  while (words >> word) {
-    const bool field = word.rfind("field:", 0) == 0;
-    const bool file = word.rfind("file:", 0) == 0;
-    if (!field && !file) continue;
-    const std::string rest = word.substr(field ? 6 : 5);
-    const size_t equals = rest.find('=');
-    std::string value = rest.substr(equals + 1);
-    if (file) value = value.substr(0, value.find(';'));
-    request.fields.emplace_back(rest.substr(0, equals), value);
-  }
-  return request;
-}
-
 // "name" + lower-case hex digits + "." + aExtension: the name of a capture.
 bool IsCaptureName(const std::string& aName, const std::string& aBase, const std::string& aExtension) {
   const std::string tail = "." + aExtension;
@@ -148,12 +118,12 @@ class PageImageCommandsTest : public PageCommandsTest {
   nsISupports* Document() const { return static_cast<nsIDOMHTMLDocument*>(mPage.Get()); }
 
   // The uploads and transloads the service logged since the last call.
-  std::vector<Request> NewPosts() {
-    std::vector<Request> posts;
+  std::vector<LoggedRequest> NewPosts() {
+    std::vector<LoggedRequest> posts;
     const std::vector<std::string> lines = mService.LogLines();
     for (size_t i = mLogSeen; i < lines.size(); ++i) {
       if (lines[i].rfind("POST ", 0) != 0) continue;
-      Request request = ParseRequest(lines[i]);
+      LoggedRequest request = ParseLoggedRequest(lines[i]);
       if (request.url == kUploadEndpoint || request.url == kTransloadEndpoint)
         posts.push_back(std::move(request));
     }
@@ -205,7 +175,7 @@ TEST_F(PageImageCommandsTest, LocalFilesAndServiceImagesAreHandedOverUncaptured)
     EXPECT_EQ(NS_OK, toolbar->TransloadImage(Narrow(row.url).c_str(), Viewer(), Chrome(),
                                              image->AsNode()));
     ASSERT_TRUE(WaitForRunsToEnd());
-    const std::vector<Request> posts = NewPosts();
+    const std::vector<LoggedRequest> posts = NewPosts();
     ASSERT_EQ(1u, posts.size());
     EXPECT_EQ(row.endpoint, posts[0].url);
     EXPECT_EQ(row.value, posts[0].Field(row.field));
@@ -238,7 +208,7 @@ TEST_F(PageImageCommandsTest, APageImageIsCapturedSentAsAFileAndItsFileDeleted) 
     EXPECT_EQ(NS_OK, row.command(toolbar.Get(), Narrow(src).c_str(), Viewer(), Chrome(),
                                  image->AsNode()));
     ASSERT_TRUE(WaitForRunsToEnd());
-    const std::vector<Request> posts = NewPosts();
+    const std::vector<LoggedRequest> posts = NewPosts();
     ASSERT_EQ(1u, posts.size());
     EXPECT_EQ(kUploadEndpoint, posts[0].url);
     EXPECT_TRUE(IsCaptureName(posts[0].Field("fileupload"), "sunset", "jpg"))
@@ -302,7 +272,7 @@ TEST_F(PageImageCommandsTest, TheTagsTypedAreSentTrimmedWithTheSizeLabel) {
                                        image->AsNode()));
     ASSERT_TRUE(answer.Wait()) << "no tags prompt";
     ASSERT_TRUE(WaitForRunsToEnd());
-    const std::vector<Request> posts = NewPosts();
+    const std::vector<LoggedRequest> posts = NewPosts();
     if (!row.sentTags) {
       EXPECT_TRUE(posts.empty());
       continue;
@@ -339,7 +309,7 @@ TEST_F(PageImageCommandsTest, OfTwoTickedImagesOnlyTheOneOffTheServiceIsCaptured
   ASSERT_TRUE(answer.Wait()) << "no selection dialog";
   EXPECT_EQ(2, rows);
   ASSERT_TRUE(WaitForRunsToEnd());
-  const std::vector<Request> posts = NewPosts();
+  const std::vector<LoggedRequest> posts = NewPosts();
   ASSERT_EQ(2u, posts.size());
   EXPECT_EQ(kTransloadEndpoint, posts[0].url);
   EXPECT_EQ(Narrow(hosted), posts[0].Field("url"));
@@ -367,7 +337,7 @@ TEST_F(PageImageCommandsTest, TheCapturedImageIsTheRowsEvenAfterAnImageWithoutSo
   EXPECT_EQ(NS_OK, toolbar->UploadPageImages(Document(), Viewer(), Chrome()));
   ASSERT_TRUE(answer.Wait()) << "no selection dialog";
   ASSERT_TRUE(WaitForRunsToEnd());
-  const std::vector<Request> posts = NewPosts();
+  const std::vector<LoggedRequest> posts = NewPosts();
   ASSERT_EQ(1u, posts.size());
   EXPECT_EQ(kUploadEndpoint, posts[0].url);
   EXPECT_TRUE(IsCaptureName(posts[0].Field("fileupload"), "small", "bmp"))
