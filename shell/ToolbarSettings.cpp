@@ -211,8 +211,10 @@ void CToolbarSettings::removeHistoryEntriesFrom(PRUint32 aFirst) const {
     DWORD length = 64;
     const LONG result =
         RegEnumValueW(mHistoryKey.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (result == ERROR_NO_MORE_ITEMS) break;
-    if (result != ERROR_SUCCESS) continue;  // a longer name is none of the history's
+    if (result == ERROR_MORE_DATA) continue;  // a longer name is none of the history's
+    // The end, or a key that cannot be read (deleted meanwhile): nothing
+    // more to find.
+    if (result != ERROR_SUCCESS) break;
     const std::wstring text(name, length);
     const std::optional<PRUint32> index = HistoryIndexOf(text);
     if (index && *index >= aFirst) doomed.push_back(text);
