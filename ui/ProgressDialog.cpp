@@ -52,7 +52,8 @@ void CProgressDialog::ShowText() {
 
 void CProgressDialog::MoveBar(int aPos) {
   CProgressBarControl bar(mProgressBar);
-  if (!bar) return;
+  // The next item starts where the last one ended: nothing to show then.
+  if (!bar || bar.GetPos() == aPos) return;
   DeferredRepaint repaint(mProgressBar);
   bar.SetPos(aPos);
 }
