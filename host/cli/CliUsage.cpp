@@ -135,6 +135,7 @@ const CommandUsage kCommands[] = {
     {"history", "", "the upload history from the registry, oldest first", NoArguments},
     {"get", "NAME", "a settings attribute of the toolbar service", GetArguments},
     {"set", "NAME VALUE", "change a settings attribute", SetArguments},
+    {"stop", "", "end the display, wineserver and Wine services the profile keeps", NoArguments},
     {"help", "", "this text", NoArguments},
     {nullptr, nullptr, nullptr, nullptr},
 };
