@@ -1,7 +1,8 @@
 // The upload history of the toolbar service: loaded once from the registry at
 // construction, then grown by uploaders through nsIUploadHistorySink. The
 // registry entry numbers equal the array indexes; the oldest entry is dropped
-// when the history is full.
+// when the history is full. Appends go through the service's own settings,
+// whose keys stay open, rather than opening them again for every image.
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -46,7 +47,8 @@ NS_IMETHODIMP TavloraCom::AddHistoryEntry(CImageInfo* aRecord) {
   try {
     CImageInfo copy(*aRecord);
     CRecursiveLockGuard guard(mHistoryLock);
-    CToolbarSettings settings;
+    CToolbarSettings& settings = *mSettings;
+    settings.reopenHistoryKeyIfGone();
     PRUint32 limit = HistoryLimit(settings);
     if (limit == 0) return NS_OK;  // no history is kept
     // Room for the append first, so nothing below fails half-way.

@@ -22,24 +22,22 @@ const HistoryField kHistoryFields[] = {
     {TAVLORA_HISTORY_AD_LINK, &CImageInfo::adLink},
 };
 
-// A REG_SZ value as text; absent when it is missing or not a string.
+// A REG_SZ value as text; absent when it is missing or not a string. One
+// query for the usual short value, a second only for a longer one.
 CImageInfo::Text ReadStringValue(HKEY aKey, const std::wstring& aName) {
-  DWORD type = 0;
-  DWORD size = 0;
-  LONG result = RegQueryValueExW(aKey, aName.c_str(), nullptr, &type, nullptr, &size);
-  if (result != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+  std::vector<wchar_t> buffer(256, L'\0');
   for (;;) {
-    std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+    DWORD type = 0;
     DWORD bytes = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
-    result = RegQueryValueExW(aKey, aName.c_str(), nullptr, &type,
-                              reinterpret_cast<BYTE*>(buffer.data()), &bytes);
+    const LONG result = RegQueryValueExW(aKey, aName.c_str(), nullptr, &type,
+                                         reinterpret_cast<BYTE*>(buffer.data()), &bytes);
     if (result == ERROR_MORE_DATA) {
-      size = bytes;
+      buffer.assign(bytes / sizeof(wchar_t) + 2, L'\0');
       continue;
     }
     if (result != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
     // The stored text ends at its terminating zero, if it has one.
-    size_t chars = bytes / sizeof(wchar_t);
+    const size_t chars = bytes / sizeof(wchar_t);
     return std::wstring(buffer.data(), wcsnlen(buffer.data(), chars));
   }
 }
@@ -70,9 +68,7 @@ std::wstring HistoryValueName(PRUint32 aIndex, const wchar_t* aField) {
 }
 
 CToolbarSettings::CToolbarSettings() {
-  if (mToolbarKey.Create(HKEY_CURRENT_USER, TAVLORA_TOOLBAR_KEY) == ERROR_SUCCESS &&
-      mToolbarKey.IsValid())
-    mHistoryKey.Create(mToolbarKey.Get(), TAVLORA_HISTORY_SUBKEY);
+  openKeys();
   if (NS_FAILED(glue::GetServiceManager(mServiceManager.Receive()))) return;
   if (!mServiceManager) return;
   if (NS_FAILED(mServiceManager->GetServiceByContractID("@mozilla.org/preferences-service;1",
@@ -82,6 +78,21 @@ CToolbarSettings::CToolbarSettings() {
     return;
   if (NS_FAILED(mPrefService->GetBranch(TAVLORA_PREF_BRANCH, mPrefBranch.Receive())))
     mPrefBranch.Reset();
+}
+
+void CToolbarSettings::openKeys() {
+  mHistoryKey.Reset();
+  if (mToolbarKey.Create(HKEY_CURRENT_USER, TAVLORA_TOOLBAR_KEY) == ERROR_SUCCESS &&
+      mToolbarKey.IsValid())
+    mHistoryKey.Create(mToolbarKey.Get(), TAVLORA_HISTORY_SUBKEY);
+}
+
+void CToolbarSettings::reopenHistoryKeyIfGone() {
+  if (mHistoryKey.IsValid() &&
+      RegQueryInfoKeyW(mHistoryKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_KEY_DELETED)
+    return;
+  openKeys();
 }
 
 PRInt32 CToolbarSettings::readIntPref(const char* aName, PRInt32 aDefault) const {
@@ -200,8 +211,10 @@ void CToolbarSettings::removeHistoryEntriesFrom(PRUint32 aFirst) const {
     DWORD length = 64;
     const LONG result =
         RegEnumValueW(mHistoryKey.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (result == ERROR_NO_MORE_ITEMS) break;
-    if (result != ERROR_SUCCESS) continue;  // a longer name is none of the history's
+    if (result == ERROR_MORE_DATA) continue;  // a longer name is none of the history's
+    // The end, or a key that cannot be read (deleted meanwhile): nothing
+    // more to find.
+    if (result != ERROR_SUCCESS) break;
     const std::wstring text(name, length);
     const std::optional<PRUint32> index = HistoryIndexOf(text);
     if (index && *index >= aFirst) doomed.push_back(text);

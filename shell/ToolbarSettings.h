@@ -1,6 +1,7 @@
 // The toolbar's two stores: the preference branch "extensions.tavloratoolbar."
 // and the registry key of the upload history. Constructed on the stack for
-// one operation; each instance opens its own keys and branch.
+// one operation, or owned by the toolbar service for its life; each instance
+// opens its own keys and branch.
 #pragma once
 
 #include <string>
@@ -82,8 +83,13 @@ class CToolbarSettings {
   PRUint32 historyValueCount() const;
 
   bool isHistoryKeyOpen() const { return mHistoryKey.IsValid(); }
+  // For an instance that lives long: opens the keys again when the History
+  // key could not be opened or has been deleted since (by another program).
+  void reopenHistoryKeyIfGone();
 
  private:
+  // Creates or opens the toolbar key, then its History subkey.
+  void openKeys();
   void deleteHistoryEntry(PRUint32 aIndex) const;
 
   win::ScopedRegKey mToolbarKey;

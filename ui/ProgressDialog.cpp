@@ -10,13 +10,52 @@
 #include "ui/ProgressBarControl.h"
 #include "uploader/UploadOwner.h"
 
+namespace {
+
+// Changes a visible control without painting it there and then: the control
+// stops redrawing itself for the change (which some would do at once, the
+// caller waiting for the paint), and the whole of it is repainted with the
+// window's next paint instead. A hidden control stays as it is.
+class DeferredRepaint {
+ public:
+  explicit DeferredRepaint(HWND aControl)
+      : mControl(aControl &&
+                         (GetWindowLongA(aControl, GWL_STYLE) & WS_VISIBLE)
+                     ? aControl
+                     : nullptr) {
+    if (mControl) SendMessageA(mControl, WM_SETREDRAW, FALSE, 0);
+  }
+  ~DeferredRepaint() {
+    if (!mControl) return;
+    SendMessageA(mControl, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(mControl, nullptr, TRUE);
+  }
+  DeferredRepaint(const DeferredRepaint&) = delete;
+  DeferredRepaint& operator=(const DeferredRepaint&) = delete;
+
+ private:
+  HWND mControl;
+};
+
+}  // namespace
+
 CProgressDialog::CProgressDialog(CUploadOwner* aOwner)
     : CDialogWindow(IDD_PROGRESS), mOwner(aOwner) {}
 
 CProgressDialog::~CProgressDialog() { Destroy(); }
 
 void CProgressDialog::ShowText() {
-  if (mStatusText) SetWindowTextA(mStatusText, mText.c_str());
+  if (!mStatusText) return;
+  DeferredRepaint repaint(mStatusText);
+  SetWindowTextA(mStatusText, mText.c_str());
+}
+
+void CProgressDialog::MoveBar(int aPos) {
+  CProgressBarControl bar(mProgressBar);
+  // The next item starts where the last one ended: nothing to show then.
+  if (!bar || bar.GetPos() == aPos) return;
+  DeferredRepaint repaint(mProgressBar);
+  bar.SetPos(aPos);
 }
 
 void CProgressDialog::SetItem(int aIndex, int aCount) {
@@ -28,7 +67,7 @@ void CProgressDialog::SetItem(int aIndex, int aCount) {
     mRange = range;
     if (bar) bar.SetRange32(0, mRange);
   }
-  if (bar) bar.SetPos(aIndex * kUnitsPerItem);
+  MoveBar(aIndex * kUnitsPerItem);
 
   std::string format = LoadModuleStringA(IDS_UPLOADING_IMAGE_OF);
   if (format.empty()) format = "Uploading Image %i of %i";
@@ -49,11 +88,8 @@ void CProgressDialog::SetFileName(const char* aPath) {
 
 void CProgressDialog::SetPartProgress(int aDone, int aTotal) {
   if (aDone <= 0 || aTotal <= 0 || aDone >= aTotal) return;
-  CProgressBarControl bar(mProgressBar);
-  if (bar) {
-    const long long part = static_cast<long long>(aDone) * kUnitsPerItem / aTotal;
-    bar.SetPos(static_cast<int>(part) + mItemIndex * kUnitsPerItem);
-  }
+  const long long part = static_cast<long long>(aDone) * kUnitsPerItem / aTotal;
+  MoveBar(static_cast<int>(part) + mItemIndex * kUnitsPerItem);
   if (++mUpdateCounter > kUpdatesPerFlashStop) {
     StopFlashing();
     mUpdateCounter = 0;
@@ -61,8 +97,7 @@ void CProgressDialog::SetPartProgress(int aDone, int aTotal) {
 }
 
 void CProgressDialog::ItemDone() {
-  CProgressBarControl bar(mProgressBar);
-  if (bar) bar.SetPos((mItemIndex + 1) * kUnitsPerItem);
+  MoveBar((mItemIndex + 1) * kUnitsPerItem);
   StopFlashing();
 }
 

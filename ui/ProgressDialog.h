@@ -47,7 +47,10 @@ class CProgressDialog : public CDialogWindow {
  private:
   INT_PTR OnInitDialog();
   void KeepFocus();
+  // The text and the bar change at once; the screen follows with the
+  // window's next paint, so that no step waits for a repaint.
   void ShowText();
+  void MoveBar(int aPos);
 
   std::string mText;
   int mItemIndex = 0;

@@ -146,6 +146,7 @@ const CommandUsage kCommands[] = {
      PageArguments},
     {"slideshow-files", "FILE...",
      "a slideshow of the files in the slide order dialog (--order, --resize)", Files},
+    {"stop", "", "end the display, wineserver and Wine services the profile keeps", NoArguments},
     {"help", "", "this text", NoArguments},
     {nullptr, nullptr, nullptr, nullptr},
 };

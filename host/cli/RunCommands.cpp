@@ -18,6 +18,7 @@
 #include "host/cli/Report.h"
 #include "host/cli/RunMonitor.h"
 #include "host/cli/RunOutcome.h"
+#include "host/cli/RunTiming.h"
 #include "host/cli/ToolbarScripts.h"
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
@@ -243,6 +244,7 @@ int RunUploadCommand(const std::vector<std::string>& aArguments) {
       RunMonitor monitor(outcome);
       monitor.WatchPastes(textArea.Get());
       std::vector<const PRUnichar*> pointers = Pointers(paths);
+      RunTiming timing;
       nsresult rv = toolbar->UploadDroppedFilesToTextArea(
           pointers.data(), static_cast<PRUint32>(pointers.size()), textArea->AsNode());
       if (NS_FAILED(rv)) {
@@ -251,6 +253,7 @@ int RunUploadCommand(const std::vector<std::string>& aArguments) {
         return 1;
       }
       monitor.Wait();
+      timing.Report();
       cancelReason = monitor.cancelReason();
       // Every result of the run was pasted into the text area.
       outcome.Settle(true, cancelReason, monitor.cancelledAt());

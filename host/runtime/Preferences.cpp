@@ -15,7 +15,12 @@ const PrefValue* PrefStore::Find(const std::string& aName) const {
 }
 
 void PrefStore::Set(const std::string& aName, const PrefValue& aValue) {
-  mValues[aName] = aValue;
+  PrefValue& stored = mValues[aName];
+  // The file already says so when the value is the same.
+  const bool same = stored.type == aValue.type && stored.number == aValue.number &&
+                    stored.text == aValue.text;
+  if (same) return;
+  stored = aValue;
   if (!mFile.empty()) WriteFile(mFile);
 }
 

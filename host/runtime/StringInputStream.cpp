@@ -55,6 +55,28 @@ NS_IMETHODIMP StringInputStream::Read(char* aBuffer, PRUint32 aCount, PRUint32* 
   return NS_OK;
 }
 
+NS_IMETHODIMP StringInputStream::ReadSegments(nsWriteSegmentFun aWriter, void* aClosure,
+                                              PRUint32 aCount, PRUint32* aResult) {
+  if (!aResult) return NS_ERROR_NULL_POINTER;
+  *aResult = 0;
+  if (!aWriter) return NS_ERROR_NULL_POINTER;
+  if (mClosed) return NS_OK;
+  std::size_t left = std::min<std::size_t>(aCount, mLength - mOffset);
+  // The writer takes what it can; its failure or a zero count ends the
+  // reading, which still succeeds with what was taken.
+  while (left) {
+    PRUint32 taken = 0;
+    const nsresult rv = aWriter(this, aClosure, mData + mOffset, *aResult,
+                                static_cast<PRUint32>(left), &taken);
+    if (NS_FAILED(rv) || taken == 0) break;
+    taken = static_cast<PRUint32>(std::min<std::size_t>(taken, left));
+    mOffset += taken;
+    *aResult += taken;
+    left -= taken;
+  }
+  return NS_OK;
+}
+
 NS_IMETHODIMP StringInputStream::IsNonBlocking(PRBool* aResult) {
   if (!aResult) return NS_ERROR_NULL_POINTER;
   *aResult = PR_TRUE;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "host/runtime/HostObject.h"
-#include "host/runtime/NotImplemented.h"
 #include "platform/nsIStringInputStream.h"
 
 class StringInputStream final : public HostObject<nsIStringInputStream> {
@@ -19,14 +18,14 @@ class StringInputStream final : public HostObject<nsIStringInputStream> {
   NS_IMETHOD Close() override;
   NS_IMETHOD Available(PRUint32* aResult) override;
   NS_IMETHOD Read(char* aBuffer, PRUint32 aCount, PRUint32* aRead) override;
+  // Hands the writer the unread bytes themselves, without a copy.
+  NS_IMETHOD ReadSegments(nsWriteSegmentFun aWriter, void* aClosure, PRUint32 aCount,
+                          PRUint32* aResult) override;
   NS_IMETHOD IsNonBlocking(PRBool* aResult) override;
 
   NS_IMETHOD SetData(const char* aData, PRInt32 aLength) override;
   NS_IMETHOD AdoptData(char* aData, PRInt32 aLength) override;
   NS_IMETHOD ShareData(const char* aData, PRInt32 aLength) override;
-
-  // What nothing here calls.
-  HOST_NOT_IMPLEMENTED(ReadSegments(nsWriteSegmentFun, void*, PRUint32, PRUint32*))
 
  protected:
   void* FindInterface(const nsIID& aIID) override;

@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include <httplib.h>
+
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
@@ -31,6 +33,8 @@ std::vector<int> OpenDescriptors() {
 }
 
 }  // namespace
+
+void SendWithoutDelay(httplib::Server& server) { server.set_tcp_nodelay(true); }
 
 bool ShutDownConnection(const std::string& peer_addr, int peer_port, int local_port) {
   in_addr want{};

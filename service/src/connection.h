@@ -1,9 +1,20 @@
-// Ends a client connection without sending anything, for the drop fault.
+// How the service's client connections behave: sent without delay, and
+// ended without a word for the drop fault.
 #pragma once
 
 #include <string>
 
+namespace httplib {
+class Server;
+}
+
 namespace tavlora {
+
+// An answer's headers and body go out in separate writes; with Nagle's
+// algorithm the body of a kept-alive connection would wait for the client's
+// delayed acknowledgement (about 40 ms). Every accepted socket is set to
+// TCP_NODELAY.
+void SendWithoutDelay(httplib::Server& server);
 
 // Finds this process's socket whose local port and peer address/port are
 // the given ones and shuts it down in both directions. The server still

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "connection.h"
+
 namespace tavlora {
 
 Service::Service(const Settings& settings) : state_(settings) {}
@@ -35,6 +37,7 @@ bool Service::Start(std::string& error) {
   server_.set_read_timeout(30);
   server_.set_write_timeout(30);
   server_.set_keep_alive_timeout(5);
+  SendWithoutDelay(server_);
   int port = state_.settings.port;
   if (port == 0) {
     port = server_.bind_to_any_port("127.0.0.1");

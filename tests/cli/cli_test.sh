@@ -9,6 +9,7 @@ work=$(mktemp -d)
 services=()
 cleanup() {
   for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
+  "$root/tavlora" --profile "$work/profile" stop 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -349,6 +350,46 @@ check "... after printing what was done" grep -q '^<a href=' "$work/term.out"
 check "... naming what was not" test "$(grep -c '^tavlora: skipped .*: interrupted$' "$work/term.err")" = 3
 check "... with no request after the one in flight" test "$(grep -c '^POST ' "$service_log")" = 2
 check "... and nothing of the profile left running" test "$(prefix_processes "$work/profile")" = 0
+
+# --- the set-up the profile keeps between commands --------------------------------
+keeper_of() { cat "$work/profile/linger/keeper" 2>/dev/null; }
+services_pid() { pgrep -f 'system32.services\.exe' | while read -r p; do
+  grep -q -z -x "WINEPREFIX=$work/profile/wine" "/proc/$p/environ" 2>/dev/null && echo "$p"; done; }
+tav status >/dev/null
+first_keeper=$(keeper_of); first_services=$(services_pid)
+check "a command leaves the profile's services running" test -n "$first_keeper" -a -n "$first_services"
+start=$(now)
+out=$(tav status); code=$?
+elapsed=$(seconds_since "$start")
+check "a second command reuses them" test "$(keeper_of)" = "$first_keeper" -a "$(services_pid)" = "$first_services"
+check "... and answers as before ($elapsed s)" test "$code" = 0 -a -n "$(grep 'answers (HTTP 200)' <<<"$out")"
+tav stop; code=$?
+check "stop ends them" test "$code" = 0 -a "$(prefix_processes "$work/profile")" = 0 -a ! -e "$work/profile/linger"
+tav stop; code=$?
+check "stop with nothing running is fine" test "$code" = 0
+
+tav status >/dev/null
+killed=$(keeper_of)
+kill -KILL "${killed%% *}"
+out=$(tav status 2>&1); code=$?
+check "a killed keeper is replaced by the next command" \
+  test "$code" = 0 -a -n "$(keeper_of)" -a "$(keeper_of)" != "$killed" -a -n "$(grep 'answers (HTTP 200)' <<<"$out")"
+WINEPREFIX=$work/profile/wine wineserver -k
+out=$(tav status 2>&1); code=$?
+check "a wineserver ended behind the profile's back is started again" \
+  test "$code" = 0 -a -n "$(grep 'answers (HTTP 200)' <<<"$out")"
+tav stop
+# What a machine's restart leaves: files that name processes long gone.
+mkdir -p "$work/profile/linger"
+echo "$$ 1" >"$work/profile/linger/keeper"; echo "$$ 1" >"$work/profile/linger/xvfb"
+echo 99 >"$work/profile/linger/display"
+out=$(tav upload examples/sample.png 2>&1); code=$?
+check "stale files of an old set-up are replaced" test "$code" = 0 -a -n "$(grep '^<a href=' <<<"$out")"
+check "... by a keeper that runs" kill -0 "$(keeper_of | cut -d' ' -f1)"
+tav stop
+TAVLORA_LINGER=0 tav status >/dev/null; code=$?
+check "TAVLORA_LINGER=0 keeps nothing running" test "$code" = 0 -a "$(prefix_processes "$work/profile")" = 0 -a ! -e "$work/profile/linger"
+check "TAVLORA_LINGER must be a number" test "$(TAVLORA_LINGER=soon tav status 2>/dev/null; echo $?)" = 2
 
 echo "$failures failed"
 [ "$failures" = 0 ]

@@ -226,3 +226,38 @@ TEST_F(HistoryTest, ShiftingAnEntryWithoutThumbnailDeletesTheThumbnailValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Links around the length one registry query reads at once (254 characters
+// and its zero fill the first buffer exactly) keep every character through
+// the load and through the shift of a full history.
+TEST_F(HistoryTest, LinksOfAnyLengthSurviveTheShift) {
+  SetIntPref("pasteMax", 2);
+  const size_t kFixed = RecordLink(L"").size();
+  for (size_t length : {size_t{254}, size_t{255}, size_t{256}, size_t{600}}) {
+    SCOPED_TRACE(length);
+    ClearToolbarRegistry();
+    const std::wstring tag(length - kFixed, L'x');
+    ComPtr<nsIUploadHistorySink> toolbar = FreshToolbar();
+    Add(toolbar.Get(), L"A");
+    Add(toolbar.Get(), tag);
+    Add(toolbar.Get(), L"C");
+    ASSERT_EQ(length, RecordLink(tag).size());
+    ExpectLinks({RecordLink(tag), RecordLink(L"C")});
+    EXPECT_EQ(2, LoadedCount());
+  }
+}
+
+// The toolbar service keeps its keys open between appends; when another
+// program has deleted them meanwhile, the next entry is still stored.
+TEST_F(HistoryTest, AnAppendAfterTheKeyWasDeletedIsStillStored) {
+  ComPtr<nsIUploadHistorySink> toolbar = FreshToolbar();
+  Add(toolbar.Get(), L"A");
+  ClearToolbarRegistry();
+  ASSERT_FALSE(HistoryLink(0));
+  Add(toolbar.Get(), L"B");
+  EXPECT_EQ(RecordLink(L"B"), HistoryLink(1).value_or(L"<missing>"));
+}
+
+}  // namespace

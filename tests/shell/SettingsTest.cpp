@@ -149,3 +149,26 @@ TEST(ResizeLabelsTest, SettingsSelectTheirEntryAndMatchTheStringTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// An instance whose History key another program deleted: its operations do
+// nothing and return (the value enumeration ends at the error), and a
+// reopen makes it store again.
+TEST_F(SettingsTest, AKeyDeletedUnderAnInstanceIsReopened) {
+  CToolbarSettings settings;
+  ASSERT_TRUE(settings.isHistoryKeyOpen());
+  WriteHistoryValue(0, L"image_link", L"http://img.tavlora.test/a/b/c.jpg");
+  ClearToolbarRegistry();
+  settings.removeHistoryEntriesFrom(0);
+  EXPECT_EQ(0u, settings.historyValueCount());
+  EXPECT_FALSE(settings.readHistoryEntry(0).imageLink);
+
+  settings.reopenHistoryKeyIfGone();
+  CImageInfo record;
+  record.SetImageLink(L"http://img.tavlora.test/d/e/f.jpg");
+  settings.writeHistoryEntry(0, record);
+  EXPECT_EQ(L"http://img.tavlora.test/d/e/f.jpg", HistoryLink(0).value_or(L"<missing>"));
+}
+
+}  // namespace

@@ -231,3 +231,44 @@ TEST_F(ProgressDialogTest, FocusKeeperRemembersTheUsersWindowAndBringsItBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pumps what the thread has queued, paints included.
+void PumpPending() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// A step changes the controls at once and leaves their painting to the
+// window's next paint (no step waits for a repaint); the controls stay
+// visible, and one that was hidden stays hidden.
+TEST_F(ProgressDialogTest, StepsAreRepaintedWithTheNextPaint) {
+  ASSERT_TRUE(IsWindowVisible(mDialog.GetHwnd()));
+  PumpPending();
+  RECT dirty;
+  ASSERT_FALSE(GetUpdateRect(mBar, &dirty, FALSE));
+  ASSERT_FALSE(GetUpdateRect(mStatus, &dirty, FALSE));
+
+  mDialog.SetItem(1, 2);
+  EXPECT_EQ(Pos(), 10000);
+  EXPECT_EQ(Status(), L"Uploading Image 2 of 2");
+  for (HWND control : {mBar, mStatus}) {
+    SCOPED_TRACE(control == mBar ? "bar" : "text");
+    EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_TRUE(GetUpdateRect(control, &dirty, FALSE)) << "painted before the next paint";
+  }
+  PumpPending();
+  EXPECT_FALSE(GetUpdateRect(mBar, &dirty, FALSE));
+  EXPECT_FALSE(GetUpdateRect(mStatus, &dirty, FALSE));
+
+  ShowWindow(mStatus, SW_HIDE);
+  mDialog.SetFileName("C:\\pictures\\hidden.jpg");
+  EXPECT_EQ(Status(), L"hidden.jpg");
+  EXPECT_FALSE(GetWindowLongW(mStatus, GWL_STYLE) & WS_VISIBLE);
+}
+
+}  // namespace

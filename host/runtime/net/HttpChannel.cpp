@@ -192,24 +192,17 @@ nsresult HttpChannel::BuildRequest(HttpRequestParts& aSpec) {
   if (!cookies.empty()) headers += "Cookie: " + cookies + "\r\n";
   aSpec.headers = Widen(headers);
 
+  // The exchange reads the body from the stream as it sends it.
   if (mUploadStream) {
-    PRUint32 wanted = 0;
+    PRUint32 length = 0;
     if (mUploadLength >= 0) {
-      wanted = static_cast<PRUint32>(mUploadLength);
+      length = static_cast<PRUint32>(mUploadLength);
     } else {
-      nsresult rv = mUploadStream->Available(&wanted);
+      nsresult rv = mUploadStream->Available(&length);
       if (NS_FAILED(rv)) return rv;
     }
-    aSpec.body.resize(wanted);
-    PRUint32 got = 0;
-    while (got < wanted) {
-      PRUint32 read = 0;
-      nsresult rv = mUploadStream->Read(&aSpec.body[got], wanted - got, &read);
-      if (NS_FAILED(rv)) return rv;
-      if (read == 0) break;
-      got += read;
-    }
-    aSpec.body.resize(got);
+    aSpec.bodyStream = mUploadStream;
+    aSpec.bodyLength = length;
   }
   return NS_OK;
 }
@@ -289,7 +282,7 @@ void HttpChannel::OnDeadline() {
   Deliver(nullptr);
 }
 
-void HttpChannel::OnExchangeDone(const HttpAnswer& aAnswer) {
+void HttpChannel::OnExchangeDone(HttpAnswer& aAnswer) {
   if (mState != State::kPending) return;
   mPending->owner = nullptr;
   mResponseStatus = aAnswer.httpStatus;
@@ -298,7 +291,7 @@ void HttpChannel::OnExchangeDone(const HttpAnswer& aAnswer) {
   Deliver(NS_SUCCEEDED(aAnswer.status) ? &aAnswer.body : nullptr);
 }
 
-void HttpChannel::Deliver(const std::string* aBody) {
+void HttpChannel::Deliver(std::string* aBody) {
   // The last reference may be the channel's own: keep it to the end.
   ComPtr<HttpChannel> self = std::move(mSelf);
   ComPtr<nsIStreamListener> listener = std::move(mListener);
@@ -310,9 +303,9 @@ void HttpChannel::Deliver(const std::string* aBody) {
   nsresult rv = listener->OnStartRequest(request, context.Get());
   if (NS_FAILED(rv) && NS_SUCCEEDED(mStatus)) mStatus = rv;
   if (NS_SUCCEEDED(mStatus) && aBody && !aBody->empty()) {
-    ComPtr<nsIInputStream> stream(new StringInputStream(*aBody));
-    rv = listener->OnDataAvailable(request, context.Get(), stream.Get(), 0,
-                                   static_cast<PRUint32>(aBody->size()));
+    const PRUint32 size = static_cast<PRUint32>(aBody->size());
+    ComPtr<nsIInputStream> stream(new StringInputStream(std::move(*aBody)));
+    rv = listener->OnDataAvailable(request, context.Get(), stream.Get(), 0, size);
     // A listener that refuses the data cancels the request with its answer.
     if (NS_FAILED(rv) && NS_SUCCEEDED(mStatus)) mStatus = rv;
   }

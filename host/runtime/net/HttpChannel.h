@@ -104,10 +104,11 @@ class HttpChannel final : public HostObject<nsIHttpChannel, nsIUploadChannel> {
 
   nsresult BuildRequest(HttpRequestParts& aSpec);
   void TakeCookies(const HttpAnswer& aAnswer);
-  void OnExchangeDone(const HttpAnswer& aAnswer);
+  void OnExchangeDone(HttpAnswer& aAnswer);
   void OnDeadline();
-  // Tells the listener the whole story of the request; aBody may be null.
-  void Deliver(const std::string* aBody);
+  // Tells the listener the whole story of the request; aBody (may be null)
+  // is handed over to the listener's stream.
+  void Deliver(std::string* aBody);
   void Forget();
 
   ComPtr<nsIURI> mURI;

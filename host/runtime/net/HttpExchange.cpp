@@ -1,5 +1,7 @@
 #include "host/runtime/net/HttpExchange.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -14,6 +16,10 @@ constexpr int kConnectTimeoutMs = 15000;
 constexpr int kSendTimeoutMs = 60000;
 constexpr int kReceiveTimeoutMs = 60000;
 constexpr DWORD kReadChunk = 16384;
+// The most of the body one WinHttpWriteData hands over.
+constexpr DWORD kWriteChunk = 1 << 20;
+// A stream without segments of its own is read through a buffer this size.
+constexpr DWORD kCopyChunk = 1 << 16;
 
 nsresult StatusForError(DWORD aError) {
   switch (aError) {
@@ -83,7 +89,10 @@ struct HttpExchange::Steps {
   DWORD error = 0;  // guarded by mutex, as is bytes
   DWORD bytes = 0;
   std::wstring headers;
-  std::string body;
+  // The body's stream: WinHTTP may still be sending from its bytes after
+  // the exchange has given up, so it lives as long as the steps.
+  ComPtr<nsIInputStream> bodyStream;
+  std::vector<char> copyBuffer;
   std::vector<char> readBuffer;
 
   void Finish(DWORD aError, DWORD aBytes) {
@@ -118,6 +127,9 @@ void CALLBACK OnRequestStatus(HINTERNET, DWORD_PTR aContext, DWORD aStatus, LPVO
     case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
       (*holder)->Finish(0, aInfoLength);
       return;
+    case WINHTTP_CALLBACK_STATUS_WRITE_COMPLETE:
+      (*holder)->Finish(0, aInfo ? *static_cast<DWORD*>(aInfo) : 0);
+      return;
     case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR: {
       DWORD error = static_cast<WINHTTP_ASYNC_RESULT*>(aInfo)->dwError;
       (*holder)->Finish(error ? error : ERROR_WINHTTP_INTERNAL_ERROR, 0);
@@ -147,7 +159,100 @@ nsresult Await(HttpExchange::Steps& aSteps, DWORD aStart, DWORD aDeadlineMs,
   return NS_OK;
 }
 
+// The sessions of the process, one per proxy (empty: none). A session only
+// holds settings; it is opened once, not per exchange.
+std::mutex gSessionsMutex;
+std::map<std::wstring, win::WinHttpHandle> gSessions;
+
+HINTERNET SessionFor(const std::wstring& aProxy) {
+  std::lock_guard<std::mutex> lock(gSessionsMutex);
+  win::WinHttpHandle& session = gSessions[aProxy];
+  if (!session) {
+    session = win::WinHttpHandle(WinHttpOpen(
+        L"TavloraHost/1.0",
+        aProxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
+        aProxy.empty() ? WINHTTP_NO_PROXY_NAME : aProxy.c_str(), WINHTTP_NO_PROXY_BYPASS,
+        WINHTTP_FLAG_ASYNC));
+    if (session)
+      WinHttpSetTimeouts(session.Get(), kResolveTimeoutMs, kConnectTimeoutMs, kSendTimeoutMs,
+                         kReceiveTimeoutMs);
+  }
+  return session.Get();
+}
+
+// Hands the body to WinHTTP a chunk at a time, each write awaited before
+// the next.
+struct BodySender {
+  HINTERNET request;
+  HttpExchange::Steps* steps;
+  DWORD start;
+  DWORD deadlineMs;
+  nsresult status = NS_OK;
+
+  // Sends aCount bytes at aData; the count WinHTTP took, 0 after a failure.
+  DWORD Send(const char* aData, DWORD aCount) {
+    if (!WinHttpWriteData(request, aData, aCount, nullptr)) {
+      status = steps->IsCancelled() ? NS_BINDING_ABORTED : StatusForError(GetLastError());
+      return 0;
+    }
+    DWORD written = 0;
+    status = Await(*steps, start, deadlineMs, &written);
+    if (NS_SUCCEEDED(status) && written == 0) status = NS_ERROR_NET_RESET;
+    return NS_SUCCEEDED(status) ? written : 0;
+  }
+};
+
+// The stream's writer: sends from the stream's own bytes.
+nsresult __stdcall SendSegment(nsIInputStream*, void* aClosure, const char* aFromSegment,
+                               PRUint32, PRUint32 aCount, PRUint32* aWriteCount) {
+  auto& sender = *static_cast<BodySender*>(aClosure);
+  *aWriteCount = sender.Send(aFromSegment, std::min<DWORD>(aCount, kWriteChunk));
+  return NS_SUCCEEDED(sender.status) ? NS_OK : sender.status;
+}
+
+// Sends aLength bytes of aStream; a failure status when the stream ends
+// short, fails or the exchange does.
+nsresult SendBody(nsIInputStream* aStream, DWORD aLength, BodySender& aSender) {
+  HttpExchange::Steps& steps = *aSender.steps;
+  bool segments = true;
+  for (DWORD sent = 0; sent < aLength;) {
+    const DWORD wanted = aLength - sent;
+    PRUint32 taken = 0;
+    if (segments) {
+      const nsresult rv = aStream->ReadSegments(SendSegment, &aSender, wanted, &taken);
+      if (rv == NS_ERROR_NOT_IMPLEMENTED) {
+        segments = false;
+        continue;
+      }
+      if (NS_FAILED(aSender.status)) return aSender.status;
+      if (NS_FAILED(rv)) return rv;
+    } else {
+      if (steps.copyBuffer.empty()) steps.copyBuffer.resize(kCopyChunk);
+      PRUint32 read = 0;
+      const nsresult rv =
+          aStream->Read(steps.copyBuffer.data(), std::min(wanted, kCopyChunk), &read);
+      if (NS_FAILED(rv)) return rv;
+      for (DWORD at = 0; at < read;) {
+        const DWORD written = aSender.Send(steps.copyBuffer.data() + at, read - at);
+        if (NS_FAILED(aSender.status)) return aSender.status;
+        at += written;
+      }
+      taken = read;
+    }
+    // The request promised aLength bytes: a stream that has no more cannot
+    // keep that promise.
+    if (taken == 0) return NS_BASE_STREAM_CLOSED;
+    sent += taken;
+  }
+  return NS_OK;
+}
+
 }  // namespace
+
+void HttpExchange::CloseSessions() {
+  std::lock_guard<std::mutex> lock(gSessionsMutex);
+  gSessions.clear();
+}
 
 HttpExchange::HttpExchange(HttpRequestParts aRequest)
     : mRequest(std::move(aRequest)), mSteps(std::make_shared<Steps>()) {}
@@ -166,16 +271,10 @@ HttpAnswer HttpExchange::Perform() {
   };
   if (steps.IsCancelled()) return Failed(NS_BINDING_ABORTED);
 
-  win::WinHttpHandle session(WinHttpOpen(
-      L"TavloraHost/1.0",
-      mRequest.proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
-      mRequest.proxy.empty() ? WINHTTP_NO_PROXY_NAME : mRequest.proxy.c_str(),
-      WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
+  HINTERNET session = SessionFor(mRequest.proxy);
   if (!session) return fail(GetLastError());
-  WinHttpSetTimeouts(session.Get(), kResolveTimeoutMs, kConnectTimeoutMs, kSendTimeoutMs,
-                     kReceiveTimeoutMs);
   win::WinHttpHandle connection(
-      WinHttpConnect(session.Get(), mRequest.host.c_str(), mRequest.port, 0));
+      WinHttpConnect(session, mRequest.host.c_str(), mRequest.port, 0));
   if (!connection) return fail(GetLastError());
   // Declared last: closed first, which cancels whatever step still runs.
   win::WinHttpHandle request(WinHttpOpenRequest(
@@ -200,17 +299,21 @@ HttpAnswer HttpExchange::Perform() {
   holder.release();  // the request's HANDLE_CLOSING deletes it
 
   steps.headers = mRequest.headers;
-  steps.body = std::move(mRequest.body);
-  const DWORD bodyLength = static_cast<DWORD>(steps.body.size());
+  steps.bodyStream = std::move(mRequest.bodyStream);
+  const DWORD bodyLength = steps.bodyStream ? mRequest.bodyLength : 0;
   if (!WinHttpSendRequest(request.Get(),
                           steps.headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS
                                                 : steps.headers.c_str(),
                           steps.headers.empty() ? 0 : static_cast<DWORD>(-1),
-                          bodyLength ? &steps.body[0] : nullptr, bodyLength, bodyLength,
-                          context))
+                          WINHTTP_NO_REQUEST_DATA, 0, bodyLength, context))
     return fail(GetLastError());
   nsresult rv = Await(steps, start, mRequest.deadlineMs);
   if (NS_FAILED(rv)) return Failed(rv);
+  if (bodyLength) {
+    BodySender sender{request.Get(), &steps, start, mRequest.deadlineMs};
+    rv = SendBody(steps.bodyStream.Get(), bodyLength, sender);
+    if (NS_FAILED(rv)) return Failed(rv);
+  }
   if (!WinHttpReceiveResponse(request.Get(), nullptr)) return fail(GetLastError());
   rv = Await(steps, start, mRequest.deadlineMs);
   if (NS_FAILED(rv)) return Failed(rv);

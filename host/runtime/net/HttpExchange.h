@@ -4,6 +4,8 @@
 // with a deadline of its own and for a cancel. At either it closes the
 // exchange's handles itself and returns at once. (Under Wine a WinHTTP call
 // on a peer that never answers waits for good, whatever the timeouts set.)
+// Exchanges share one WinHTTP session per proxy; each has a connection of
+// its own.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ComPtr.h"
+#include "platform/nsIInputStream.h"
 #include "platform/nscore.h"
 
 struct HttpRequestParts {
@@ -23,7 +27,12 @@ struct HttpRequestParts {
   std::wstring pathAndQuery = L"/";
   // "Name: value\r\n" lines.
   std::wstring headers;
-  std::string body;
+  // The body: bodyLength bytes (its Content-Length) taken from bodyStream
+  // while they are sent, straight from the stream's own segments where it
+  // offers them. The thread that performs the exchange is the stream's only
+  // reader meanwhile. A stream that ends short fails the exchange.
+  ComPtr<nsIInputStream> bodyStream;
+  DWORD bodyLength = 0;
   // "host:port" of an HTTP proxy; empty to connect directly.
   std::wstring proxy;
   // The whole exchange, from the first step to the last byte of the answer.
@@ -51,6 +60,10 @@ class HttpExchange {
   HttpAnswer Perform();
   // Callable from any thread, before, during or after Perform.
   void Cancel();
+
+  // Closes the shared sessions (at shutdown, once no exchange runs); the
+  // next exchange opens a new one.
+  static void CloseSessions();
 
   // What WinHTTP's callback shares with Perform; it outlives the exchange
   // while WinHTTP still holds the request.

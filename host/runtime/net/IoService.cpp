@@ -3,6 +3,7 @@
 #include "host/runtime/ComponentManager.h"
 #include "host/runtime/Uri.h"
 #include "host/runtime/net/HttpChannel.h"
+#include "host/runtime/net/HttpExchange.h"
 #include "host/runtime/net/NetWorkers.h"
 #include "platform/nsIURI.h"
 
@@ -44,6 +45,7 @@ IoService::~IoService() {
   HttpChannel::AbandonAll();
   // Cancelled exchanges return at once; none holds the shutdown for long.
   NetWorkers::JoinAll(2000);
+  HttpExchange::CloseSessions();
 }
 
 NS_IMETHODIMP IoService::NewURI(const nsACString& aSpec, const char*, nsIURI* aBaseURI,

@@ -1,6 +1,10 @@
 // Builds the thumbnail list of 100 JPEG photos of 1024 x 768 in one call and
 // prints how long it took: best and mean of three rounds, and per photo.
 //   thumbnail_bench [count]   (default 100; the photos go to a temp folder)
+//   thumbnail_bench --folder DIR
+//                    one round over the photo*.jpg files of DIR (given ones,
+//                    so that another program can be timed on the same);
+//                    prints "thumbnails ms=X count=N"
 #include <windows.h>
 
 #include <algorithm>
@@ -40,13 +44,42 @@ bool WritePhoto(const std::wstring& aPath) {
 
 }  // namespace
 
+// One round over the given photos of aFolder.
+int TimeFolder(const std::string& aFolder) {
+  std::vector<std::string> list;
+  WIN32_FIND_DATAA found = {};
+  HANDLE search = FindFirstFileA((aFolder + "\\photo*.jpg").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do list.push_back(aFolder + "\\" + found.cFileName);
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  if (list.empty()) {
+    std::printf("no photo*.jpg in %s\n", aFolder.c_str());
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  win::ScopedImageList thumbnails = MakeThumbnailList(list);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const int images = thumbnails ? ImageList_GetImageCount(thumbnails.Get()) : 0;
+  if (images != static_cast<int>(list.size())) {
+    std::printf("the list holds %d thumbnails, not %u\n", images,
+                static_cast<unsigned>(list.size()));
+    return 1;
+  }
+  std::printf("thumbnails ms=%.1f count=%d\n", ms, images);
+  return 0;
+}
+
 int main(int argc, char** argv) {
-  const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
   CGdiplusSession gdiplus;
   if (!gdiplus.IsStarted()) {
     std::printf("GDI+ does not start\n");
     return 1;
   }
+  if (argc > 2 && std::string(argv[1]) == "--folder") return TimeFolder(argv[2]);
+  const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::wstring folder = std::wstring(temp) + L"thumbnail_bench";
