@@ -80,19 +80,32 @@ CUploaderArguments ArgumentsFromSettings(const TavloraCom& aService) {
   return args;
 }
 
+nsresult CreateUploader(nsIComponentManager* aManager, ComPtr<nsIFileUploader>& aUploader) {
+  aUploader.Reset();
+  if (!aManager) return NS_ERROR_FAILURE;
+  nsresult rv = aManager->CreateInstanceByContractID(kUploaderContractID, nullptr,
+                                                     nsIFileUploader::GetIID(),
+                                                     aUploader.ReceiveVoid());
+  if (NS_FAILED(rv)) return rv;
+  return aUploader ? NS_OK : NS_ERROR_FAILURE;
+}
+
+nsresult RunUploader(nsIFileUploader* aUploader, CUploaderRun aRun, nsISupports* aTarget,
+                     nsISupports* aCallback, CUploaderArguments aArguments,
+                     CLaunchResult aResult) {
+  aUploader->SetTarget(aTarget);
+  if (aCallback) aUploader->SetCallback(aCallback);
+  const nsresult result = CallRun(aUploader, aRun, aArguments);
+  return aResult == CLaunchResult::kOk ? NS_OK : result;
+  // aArguments' VARIANTs are cleared on return.
+}
+
 nsresult LaunchUploader(nsIComponentManager* aManager, CUploaderRun aRun, nsISupports* aTarget,
                         nsISupports* aCallback, CUploaderArguments aArguments,
                         CLaunchResult aResult) {
-  if (!aManager) return NS_ERROR_FAILURE;
   ComPtr<nsIFileUploader> uploader;
-  nsresult rv = aManager->CreateInstanceByContractID(kUploaderContractID, nullptr,
-                                                     nsIFileUploader::GetIID(),
-                                                     uploader.ReceiveVoid());
+  const nsresult rv = CreateUploader(aManager, uploader);
   if (NS_FAILED(rv)) return rv;
-  if (!uploader) return NS_ERROR_FAILURE;
-  uploader->SetTarget(aTarget);
-  if (aCallback) uploader->SetCallback(aCallback);
-  const nsresult result = CallRun(uploader.Get(), aRun, aArguments);
-  return aResult == CLaunchResult::kOk ? NS_OK : result;
-  // aArguments' VARIANTs are cleared and the uploader released on return.
+  return RunUploader(uploader.Get(), aRun, aTarget, aCallback, std::move(aArguments), aResult);
+  // The uploader is released on return.
 }

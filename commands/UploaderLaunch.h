@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "idl/nsIFileUploader.h"
+#include "platform/ComPtr.h"
 #include "platform/nsIComponentManager.h"
 #include "platform/nscore.h"
 #include "win/ScopedVariant.h"
@@ -71,7 +73,19 @@ enum class CLaunchResult {
   kOk,         // NS_OK, whatever the run method answered
 };
 
-// Creates "@TavloraCorp/nsFileUploader;1" through aManager, sets its target
+// Creates "@TavloraCorp/nsFileUploader;1" through aManager into aUploader.
+// NS_ERROR_FAILURE without a manager or when creation succeeds with no
+// instance, else the creation's code. Never throws.
+nsresult CreateUploader(nsIComponentManager* aManager, ComPtr<nsIFileUploader>& aUploader);
+
+// Sets aUploader's target to aTarget and, when aCallback is not null, its
+// callback, and calls the run method aRun once with aArguments, which are
+// cleared before returning. Returns what aResult says. Never throws.
+nsresult RunUploader(nsIFileUploader* aUploader, CUploaderRun aRun, nsISupports* aTarget,
+                     nsISupports* aCallback, CUploaderArguments aArguments,
+                     CLaunchResult aResult);
+
+// CreateUploader, then RunUploader: creates "@TavloraCorp/nsFileUploader;1" through aManager, sets its target
 // to aTarget (as given) and, when aCallback is not null, its callback to
 // aCallback, and calls the run method aRun once with aArguments. The
 // arguments are cleared and the uploader released before returning.

@@ -13,3 +13,7 @@
 #define IDC_SIZE_LIST 202
 #define IDC_FORMAT_LABEL 209
 #define IDC_REMOVE_SIZE_BAR 249
+
+// The message of the page upload when a page shows no image, and its caption.
+#define IDS_TOOLBAR_CAPTION 101
+#define IDS_NOTHING_TO_UPLOAD 142

@@ -118,6 +118,11 @@ std::string SetArguments(const std::vector<std::string>& aArguments) {
   return std::string();
 }
 
+// The checks of page's arguments belong with its options (CheckPageOptions).
+std::string PageArguments(const std::vector<std::string>& aArguments) {
+  return aArguments.empty() ? "needs FILE.html" : std::string();
+}
+
 const CommandUsage kCommands[] = {
     {"status", "",
      "the registered components, the start-up entry, the settings and the history size",
@@ -135,6 +140,12 @@ const CommandUsage kCommands[] = {
     {"history", "", "the upload history from the registry, oldest first", NoArguments},
     {"get", "NAME", "a settings attribute of the toolbar service", GetArguments},
     {"set", "NAME VALUE", "change a settings attribute", SetArguments},
+    {"page", "FILE.html [transload|blog|tag]",
+     "the page's images chosen in its selection dialog (--pick, --order, --slideshow,"
+     " --resize), or with --image N one image transloaded, blogged or tagged (--tags)",
+     PageArguments},
+    {"slideshow-files", "FILE...",
+     "a slideshow of the files in the slide order dialog (--order, --resize)", Files},
     {"stop", "", "end the display, wineserver and Wine services the profile keeps", NoArguments},
     {"help", "", "this text", NoArguments},
     {nullptr, nullptr, nullptr, nullptr},
@@ -195,6 +206,8 @@ std::string CliUsageText() {
   std::string text =
       "usage: tavlora [--profile DIR] [--service HOST:PORT] [--on-error yes|no|cancel]\n"
       "               [--retries N] [--json] [--timeout SECONDS] [--display] COMMAND [ARGS...]\n"
+      "page options:  [--pick all|N,N...] [--order N,N...] [--slideshow] [--resize N]\n"
+      "               [--image N] [--tags TEXT]\n"
       "commands:\n";
   for (const CommandUsage* command = kCommands; command->name; ++command) {
     std::string head = std::string(command->name) + (*command->arguments ? " " : "") +
@@ -234,6 +247,11 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
     }
+    if (name == "--slideshow") {
+      if (inlineValue) return Bad(name + " takes no value");
+      options.page.slideshow = true;
+      continue;
+    }
     if (name == "--json" || name == "--display" || name == "--help") {
       if (inlineValue) return Bad(name + " takes no value");
       if (name == "--json") options.json = true;
@@ -246,13 +264,17 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
                                              "--background", "--size", "--tags"};
     bool known = false;
     for (const char* option : kWithValue) known = known || name == option;
+    known = known || IsPageOptionWithValue(name);
     if (!known) return Bad("unknown option " + name);
     if (!inlineValue) {
       if (i + 1 >= aArguments.size()) return Bad(name + " needs a value");
       value = aArguments[++i];
     }
     unsigned long long number = 0;
-    if (name == "--profile") {
+    if (IsPageOptionWithValue(name)) {
+      const std::string wrong = ParsePageOption(name, value, options.page);
+      if (!wrong.empty()) return Bad(wrong);
+    } else if (name == "--profile") {
       if (value.empty()) return Bad("--profile needs a folder");
       options.profile = value;
     } else if (name == "--host-profile") {
@@ -304,13 +326,19 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
   }
   const std::string wrong = command->check(options.arguments);
   if (!wrong.empty()) return Bad(options.command + (wrong[0] == ':' ? "" : " ") + wrong);
+  const std::string wrongPage =
+      CheckPageOptions(options.command, options.arguments, options.page, options.tagsGiven,
+                       options.display);
+  if (!wrongPage.empty()) return Bad(wrongPage);
   // The options that belong to one command.
   const bool slideshowOptions =
       !options.effect.empty() || !options.background.empty() || !options.size.empty();
   if (slideshowOptions && options.command != "slideshow")
     return Bad("--effect, --background and --size are options of slideshow");
-  if (options.tagsGiven != (options.command == "tag"))
-    return Bad(options.tagsGiven ? "--tags is an option of tag" : "tag needs --tags TEXT");
+  // page takes --tags too, for its image's tag action (CheckPageOptions).
+  if (options.command == "tag" && !options.tagsGiven) return Bad("tag needs --tags TEXT");
+  if (options.tagsGiven && options.command != "tag" && options.command != "page")
+    return Bad("--tags is an option of tag and of page ... tag");
   // The Open dialog waits for a person: only on a display someone sees.
   if (options.command == "choose" && !options.display)
     return Bad("choose shows the Open dialog; run it with --display");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/PageOptions.h"
+
 struct CliOptions {
   std::string profile;      // --profile DIR, as the user gave it
   std::string hostProfile;  // --host-profile DIR: the profile's host folder, for the host
@@ -17,6 +19,7 @@ struct CliOptions {
   unsigned stallSeconds = 60;  // --timeout SECONDS
   bool json = false;           // --json
   bool display = false;        // --display
+  CliPageOptions page;         // --pick --order --slideshow --resize --image --tags
   std::string effect;          // --effect NAME of slideshow: its code ("trans0"...)
   std::string background;      // --background NAME of slideshow: its code ("#FFFFFF"...)
   std::string size;            // --size N of slideshow: its size label ("640x480 (Big)")

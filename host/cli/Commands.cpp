@@ -1,6 +1,7 @@
 #include "host/cli/Commands.h"
 
 #include "host/cli/CliContext.h"
+#include "host/cli/PageCommands.h"
 #include "host/cli/RunCommands.h"
 #include "host/cli/SettingsCommands.h"
 #include "host/cli/StatusCommand.h"
@@ -9,6 +10,7 @@ const CliCommand kCliCommands[] = {
     {"status", RunStatusCommand},   {"upload", RunUploadCommand}, {"drop", RunDropCommand},
     {"paste", RunPasteCommand},     {"choose", RunChooseCommand}, {"history", RunHistoryCommand},
     {"get", RunGetCommand},         {"set", RunSetCommand},
+    {"page", RunPageCommand},       {"slideshow-files", RunSlideshowFilesCommand},
     {"transload", RunTransloadCommand}, {"slideshow", RunSlideshowCommand},
     {"blog", RunBlogCommand},       {"tag", RunTagCommand},
     {nullptr, nullptr},

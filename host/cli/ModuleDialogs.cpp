@@ -120,7 +120,9 @@ void ModuleDialogs::Examine(HWND aDialog) {
     }
   }
   HWND list = caption == kModuleCaption ? ChildOfClass(aDialog, WC_LISTVIEWW) : nullptr;
-  if (!list) return;
+  // The page image selection shares the caption; its rows have check boxes.
+  if (!list || (SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES))
+    return;
   mTold.insert(aDialog);
   std::vector<std::pair<std::string, std::string>> rows;
   const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));

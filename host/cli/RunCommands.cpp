@@ -14,6 +14,7 @@
 #include "host/cli/CliContext.h"
 #include "host/cli/HistoryReader.h"
 #include "host/cli/Interrupt.h"
+#include "host/cli/PageDialogDriver.h"
 #include "host/cli/Report.h"
 #include "host/cli/RunMonitor.h"
 #include "host/cli/RunOutcome.h"
@@ -185,12 +186,13 @@ int ReportPages(const ToolbarScripts& aScripts, Report& aReport) {
   return pictures;
 }
 
-// The common body of drop and choose: the toolbar service is the target
-// and the pages it opens are what is printed. The module tells its results
-// only through that page, so the files it got past count as uploaded.
-int RunToolbarTargetCommand(
-    const std::vector<std::wstring>& aPaths, RunOutcome& aOutcome,
-    const std::function<nsresult(nsIToolbarService*, const std::vector<std::wstring>&)>& aStart) {
+}  // namespace
+
+// The toolbar service is the target and the pages it opens are what is
+// printed. The module tells its results only through that page, so the
+// files it got past count as uploaded.
+int RunToolbarTargetCommand(const std::vector<std::wstring>& aPaths, RunOutcome& aOutcome,
+                            const ToolbarStart& aStart) {
   Report report;
   std::string cancelReason;
   if (Interrupt::Requested()) {
@@ -223,8 +225,6 @@ int RunToolbarTargetCommand(
   }
   return code;
 }
-
-}  // namespace
 
 int RunUploadCommand(const std::vector<std::string>& aArguments) {
   RunOutcome outcome;
@@ -285,6 +285,25 @@ int RunDropCommand(const std::vector<std::string>& aArguments) {
     std::vector<const PRUnichar*> pointers = Pointers(aPaths);
     return aToolbar->UploadDroppedFiles(pointers.data(), static_cast<PRUint32>(pointers.size()));
   });
+}
+
+int RunSlideshowFilesCommand(const std::vector<std::string>& aArguments) {
+  RunOutcome outcome;
+  std::vector<std::wstring> paths = PrepareFiles(aArguments, outcome);
+  if (paths.empty()) {
+    Report report;
+    return Finish(outcome, std::string(), report);
+  }
+  PageDialogDriver driver(Cli().options.page, Cli().options.tags, Cli().options.display);
+  const int code = RunToolbarTargetCommand(
+      paths, outcome, [](nsIToolbarService* aToolbar, const std::vector<std::wstring>& aPaths) {
+        std::vector<const PRUnichar*> pointers = Pointers(aPaths);
+        return aToolbar->CreateSlideshowFromFiles(pointers.data(),
+                                                  static_cast<PRUint32>(pointers.size()));
+      });
+  if (driver.stopReason().empty()) return code;
+  std::fprintf(stderr, "tavlora: nothing was uploaded: %s\n", driver.stopReason().c_str());
+  return 1;
 }
 
 int RunChooseCommand(const std::vector<std::string>&) {

@@ -67,7 +67,7 @@
       GetElementsByTagNameNS(const nsAString&, const nsAString&, nsIDOMNodeList**))          \
   HOST_NOT_IMPLEMENTED(GetElementById(const nsAString&, nsIDOMElement**))
 
-// The whole of nsIDOMHTMLDocument.
+// The whole of nsIDOMHTMLDocument but its images.
 #define HOST_DOM_HTML_DOCUMENT_NOT_IMPLEMENTED             \
   HOST_NOT_IMPLEMENTED(GetTitle(nsAString&))               \
   HOST_NOT_IMPLEMENTED(SetTitle(const nsAString&))         \
@@ -76,7 +76,6 @@
   HOST_NOT_IMPLEMENTED(GetURL(nsAString&))                 \
   HOST_NOT_IMPLEMENTED(GetBody(nsIDOMHTMLElement**))       \
   HOST_NOT_IMPLEMENTED(SetBody(nsIDOMHTMLElement*))        \
-  HOST_NOT_IMPLEMENTED(GetImages(nsIDOMHTMLCollection**))  \
   HOST_NOT_IMPLEMENTED(GetApplets(nsIDOMHTMLCollection**)) \
   HOST_NOT_IMPLEMENTED(GetLinks(nsIDOMHTMLCollection**))   \
   HOST_NOT_IMPLEMENTED(GetForms(nsIDOMHTMLCollection**))   \

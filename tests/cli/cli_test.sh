@@ -96,6 +96,22 @@ an unknown command|frobnicate
 upload without files|upload
 an unknown --on-error|--on-error maybe upload examples/sample.png
 choose without --display|choose
+page without a file|page
+page with an action but no --image|page examples/page.html transload
+page --image without an action|page examples/page.html --image 1
+page --image with an unknown action|page examples/page.html --image 1 print
+page tag without --tags|page examples/page.html --image 1 tag
+page --pick that is no list|page examples/page.html --pick 1,,3
+page --pick of image 0|page examples/page.html --pick 0
+page --order with a repeat|page examples/page.html --order 2,2
+page --order outside --pick|page examples/page.html --pick 1,2 --order 3
+page --resize out of range|page examples/page.html --resize 10
+page slideshow --resize past Big|page examples/page.html --slideshow --resize 4
+page --pick with --image|page examples/page.html --image 1 transload --pick 1
+page choices with --display|--display page examples/page.html --pick 1
+slideshow-files without files|slideshow-files
+slideshow-files --slideshow|slideshow-files examples/sample.png --slideshow
+page options for upload|upload examples/sample.png --pick 1
 transload without an address|transload
 blog with two items|blog a.png b.png
 tag without --tags|tag examples/sample.png
@@ -267,6 +283,54 @@ check "... each item sent once with its tags" \
   bash -c '[ "$(grep -c "/transload.php 200 .*field:tags=first%20run" "$1")" = 1 ] &&
            [ "$(grep -c "/transload.php 200 .*field:tags=second%20run" "$1")" = 1 ]' _ "$service_log"
 check "... and no queue file left" test -z "$(find "$queue" -name 'tag*.tmp' 2>/dev/null)"
+
+# --- page and slideshow-files: the page's images and the slide order, worked by hand --
+# The service's log lines since the mark.
+mark_log() { mark=$(wc -l <"$service_log"); }
+since_mark() { tail -n "+$((mark + 1))" "$service_log"; }
+# The url[] fields of a printed import page, one per line.
+imported() { sed -n 's/^  url\[\]=//p' <<<"$1" | sed 's|.*/||' | tr '\n' ' '; }
+
+mark_log
+out=$(on_service page examples/page.html --pick 2 2>"$work/page.err"); code=$?
+check "page --pick 2 exits 0" test "$code" = 0
+check "... uploads the second image alone, as a local file" \
+  bash -c '[ "$(grep -c "^POST http://tavlora.test:80/ " <<<"$1")" = 1 ] &&
+           grep -q "^POST http://tavlora.test:80/ 200 .*file:fileupload=landscape.jpg;" <<<"$1"' _ "$(since_mark)"
+check "... and opens its done page" grep -q '^GET http://www.tavlora.test/done.php?id=' <<<"$out"
+out=$(on_service page examples/page.html --order 2,1 --slideshow --resize 3 2>/dev/null); code=$?
+check "page --slideshow exits 0" test "$code" = 0
+check "... imports both images, the second first, at the big size" \
+  bash -c '[ "$1" = "landscape.jpg sample.png " ] && grep -qx "  optsize=640x480" <<<"$2"' _ "$(imported "$out")" "$out"
+
+# A page with the hosted image and the same picture fetched from 127.0.0.1:
+# the first goes by its address, the second is captured and sent as a file.
+printf '<p><img src="%s"> <img src="http://127.0.0.1:%s/%s"></p>\n' "$link" "$port" "${link#http://*/}" \
+  >"$work/page.html"
+mark_log
+out=$(on_service page "$work/page.html" 2>"$work/page.err"); code=$?
+check "page of a hosted and a local-server image exits 0" test "$code" = 0
+check "... sends the hosted one by its address" \
+  grep -q "^POST http://www.tavlora.test:80/transload.php 200 .* field:url=$link\$" <<<"$(since_mark)"
+check "... and the other as its capture" \
+  grep -q '^POST http://tavlora.test:80/ 200 .*file:fileupload=sample[0-9a-f]*\.bmp;' <<<"$(since_mark)"
+
+out=$(on_service page examples/page.html --image 1 tag --tags "red, car" 2>"$work/page.err"); code=$?
+check "page --image 1 tag without an account exits 1" test "$code" = 1
+check "... saying why" grep -q '^tavlora: nothing was uploaded: the registration prompt came up' "$work/page.err"
+printf '<p>no pictures here</p><textarea></textarea>\n' >"$work/empty.html"
+out=$(on_service page "$work/empty.html" 2>"$work/page.err"); code=$?
+check "page without images exits 1, saying so" \
+  bash -c '[ "$1" = 1 ] && grep -q "^tavlora: nothing was uploaded: Nothing to upload$" "$2"' _ "$code" "$work/page.err"
+check "page of a missing file exits 1" bash -c '! "$@" >/dev/null 2>&1' _ "$root/tavlora" --profile "$work/profile" page "$work/none.html"
+
+echo text >"$work/notes.txt"
+out=$(on_service slideshow-files examples/landscape.jpg "$work/notes.txt" examples/sample.png --order 2,1 --resize 1 \
+      2>"$work/slides.err"); code=$?
+check "slideshow-files with a refused file exits 1" test "$code" = 1
+check "... names the refused file" grep -q '^tavlora: refused .*notes.txt: Unsupported file type$' "$work/slides.err"
+check "... and imports the two pictures in the order set, at the small size" \
+  bash -c '[ "$1" = "sample.png landscape.jpg " ] && grep -qx "  optsize=320x240" <<<"$2"' _ "$(imported "$out")" "$out"
 
 # --- SIGTERM to the command's process group mid-run --------------------------------
 start_service --fault /=delay:1000

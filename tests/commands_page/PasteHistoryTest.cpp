@@ -47,6 +47,7 @@ class ListlessDocument final : public HostObject<nsIDOMHTMLDocument> {
   HOST_DOM_NODE_NOT_IMPLEMENTED
   HOST_DOM_DOCUMENT_NOT_IMPLEMENTED
   HOST_DOM_HTML_DOCUMENT_NOT_IMPLEMENTED
+  HOST_NOT_IMPLEMENTED(GetImages(nsIDOMHTMLCollection**))
 
  protected:
   void* FindInterface(const nsIID& aIID) override {

@@ -34,6 +34,12 @@ NS_IMETHODIMP HtmlDocument::GetElementsByTagName(const nsAString& aTagName,
   return NS_OK;
 }
 
+NS_IMETHODIMP HtmlDocument::GetImages(nsIDOMHTMLCollection** aImages) {
+  if (!aImages) return NS_ERROR_NULL_POINTER;
+  *aImages = Collect(L"IMG").Take();
+  return NS_OK;
+}
+
 ComPtr<HtmlTextAreaElement> HtmlDocument::AppendTextArea(std::wstring aValue) {
   ComPtr<HtmlTextAreaElement> element(new HtmlTextAreaElement(this, std::move(aValue)));
   mElements.push_back({ComPtr<nsIDOMNode>(element->AsNode()), element.Get()});

@@ -24,6 +24,8 @@ class HtmlDocument final : public HostObject<nsIDOMHTMLDocument> {
   NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
   // Tag names compare without regard to case; "*" lists every element.
   NS_IMETHOD GetElementsByTagName(const nsAString& aTagName, nsIDOMNodeList** aResult) override;
+  // nsIDOMHTMLDocument: the IMG elements in document order.
+  NS_IMETHOD GetImages(nsIDOMHTMLCollection** aImages) override;
 
   const std::wstring& url() const { return mUrl; }
 

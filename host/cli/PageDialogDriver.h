@@ -1,0 +1,50 @@
+// Works the module's page and slideshow dialogs for the command-line host
+// the way a person would, from the choices of the command line: it unticks
+// rows of the page image selection and drags rows into order (there and in
+// the slide order lists), ticks "Build slideshow?", picks a size, types the
+// tags and presses the buttons. The dialogs are known by their control ids.
+// With --display it leaves them to the person at the screen and only
+// answers nothing. A hook sees each dialog being created; once its dialog
+// procedure has filled it (from the dialog's own message loop), it is
+// worked, once per dialog.
+#pragma once
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+
+#include "host/cli/PageOptions.h"
+
+class PageDialogDriver {
+ public:
+  // aTags: typed into the tags prompt. aByHand: a person works the
+  // dialogs; nothing is pressed.
+  PageDialogDriver(const CliPageOptions& aChoices, std::string aTags, bool aByHand);
+  ~PageDialogDriver();
+  PageDialogDriver(const PageDialogDriver&) = delete;
+  PageDialogDriver& operator=(const PageDialogDriver&) = delete;
+
+  // Why the command stopped in a dialog ("the registration prompt was
+  // shown: tagging needs a Tavlora account"); empty when it did not.
+  const std::string& stopReason() const { return mStopReason; }
+
+ private:
+  static LRESULT CALLBACK OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam);
+  void Examine(HWND aDialog);
+  void WorkSelection(HWND aDialog);
+  void WorkSlideOrder(HWND aDialog, bool aWithOptions);
+  void WorkTags(HWND aDialog);
+  // Puts the rows whose starting positions (item data, 0-based) are listed
+  // first, in that order, by dragging each one into its place.
+  bool Reorder(HWND aDialog, const std::vector<unsigned>& aNumbers);
+  // Presses Cancel with a reason for the report.
+  void Refuse(HWND aDialog, const std::string& aReason);
+
+  CliPageOptions mChoices;
+  std::string mTags;
+  bool mByHand;
+  HHOOK mHook = nullptr;
+  std::set<HWND> mWorked;
+  std::string mStopReason;
+};
