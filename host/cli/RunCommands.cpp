@@ -218,7 +218,10 @@ int RunToolbarTargetCommand(const std::vector<std::wstring>& aPaths, RunOutcome&
   scripts.WaitForLoads(15000);
   const int pictures = ReportPages(scripts, report);
   int code = Finish(aOutcome, cancelReason, report);
-  if (pictures >= 0 && static_cast<size_t>(pictures) != aOutcome.UploadedCount()) {
+  // When the files were chosen inside the module, only its failures are
+  // known here, so the page's count has nothing to be checked against.
+  if (pictures >= 0 && !aOutcome.LearnsFromBoxes() &&
+      static_cast<size_t>(pictures) != aOutcome.UploadedCount()) {
     std::fprintf(stderr, "tavlora: the page shows %d pictures for %u files that were sent\n",
                  pictures, static_cast<unsigned>(aOutcome.UploadedCount()));
     code = 1;

@@ -27,6 +27,8 @@ class RunOutcome {
   void AddNotHandedOver(std::string aTyped, std::string aReason);
   // Files of the Open dialog are not known beforehand: boxes add them.
   void LearnFromBoxes() { mLearnFromBoxes = true; }
+  // Whether the run's files are known only from the boxes that name them.
+  bool LearnsFromBoxes() const { return mLearnFromBoxes; }
 
   // The module refused aPath before the run (a row of its list).
   void Refused(const std::string& aPath, const std::string& aReason);
