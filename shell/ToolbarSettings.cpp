@@ -67,8 +67,10 @@ std::wstring HistoryValueName(PRUint32 aIndex, const wchar_t* aField) {
   return name;
 }
 
-CToolbarSettings::CToolbarSettings() {
-  openKeys();
+CToolbarSettings::CToolbarSettings() : CToolbarSettings(Stores::kAll) {}
+
+CToolbarSettings::CToolbarSettings(Stores aStores) : mStores(aStores) {
+  if (mStores == Stores::kAll) openKeys();
   if (NS_FAILED(glue::GetServiceManager(mServiceManager.Receive()))) return;
   if (!mServiceManager) return;
   if (NS_FAILED(mServiceManager->GetServiceByContractID("@mozilla.org/preferences-service;1",
@@ -88,6 +90,7 @@ void CToolbarSettings::openKeys() {
 }
 
 void CToolbarSettings::reopenHistoryKeyIfGone() {
+  if (mStores != Stores::kAll) return;
   if (mHistoryKey.IsValid() &&
       RegQueryInfoKeyW(mHistoryKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_KEY_DELETED)
