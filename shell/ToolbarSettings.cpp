@@ -193,13 +193,26 @@ void CToolbarSettings::deleteHistoryEntry(PRUint32 aIndex) const {
     RegDeleteValueW(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName).c_str());
 }
 
+std::optional<CImageInfo> CToolbarSettings::readExistingHistoryEntry(PRUint32 aIndex) const {
+  if (!mHistoryKey.IsValid()) return std::nullopt;
+  // The image link decides whether the entry exists; the other three values
+  // are read only when it does.
+  CImageInfo record;
+  record.imageLink =
+      ReadStringValue(mHistoryKey.Get(), HistoryValueName(aIndex, TAVLORA_HISTORY_IMAGE_LINK));
+  if (!record.imageLink) return std::nullopt;
+  for (const HistoryField& field : kHistoryFields)
+    if (field.field != &CImageInfo::imageLink)
+      record.*field.field =
+          ReadStringValue(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName));
+  return record;
+}
+
 void CToolbarSettings::removeHistoryEntry(PRUint32 aIndex) const {
   if (!mHistoryKey.IsValid()) return;
   PRUint32 j = aIndex;
-  for (;;) {
-    CImageInfo next = readHistoryEntry(j + 1);
-    if (!next.imageLink) break;
-    writeHistoryEntry(j, next);
+  while (const std::optional<CImageInfo> next = readExistingHistoryEntry(j + 1)) {
+    writeHistoryEntry(j, *next);
     ++j;
   }
   deleteHistoryEntry(j);

@@ -5,6 +5,7 @@
 // preferences use PreferencesOnly(), which leaves the keys alone.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "formats/ImageInfo.h"
@@ -99,6 +100,9 @@ class CToolbarSettings {
   // Creates or opens the toolbar key, then its History subkey.
   void openKeys();
   void deleteHistoryEntry(PRUint32 aIndex) const;
+  // Entry aIndex when its image link exists (shortLink not derived); one
+  // registry read when it does not.
+  std::optional<CImageInfo> readExistingHistoryEntry(PRUint32 aIndex) const;
 
   Stores mStores;
   win::ScopedRegKey mToolbarKey;

@@ -158,6 +158,27 @@ TEST_F(SettingsTest, RemovingAnEntryShiftsUpToTheFirstGap) {
   EXPECT_EQ(SeededLink(5), HistoryLink(5).value_or(L"<missing>"));  // past the gap
 }
 
+// Each moved entry brings all four values, an absent one as a deleted value;
+// an entry with other values but no image link ends the shift untouched.
+TEST_F(SettingsTest, AShiftMovesEveryValueAndStopsAtAnEntryWithoutImageLink) {
+  SeedHistory(0, 3);
+  DeleteHistoryValue(2, L"thumb_link");
+  WriteHistoryValue(3, L"ad_link", L"stray");
+  CToolbarSettings settings;
+  settings.removeHistoryEntry(0);
+
+  const CImageInfo first = settings.readHistoryEntry(0);
+  EXPECT_EQ(SeededLink(1), first.imageLink.value_or(L"<absent>"));
+  EXPECT_EQ(L"E1.jpg", first.name.value_or(L"<absent>"));
+  EXPECT_EQ(L"http://img.tavlora.test/E1t.jpg", first.thumbLink.value_or(L"<absent>"));
+  EXPECT_EQ(L"http://www.tavlora.test/E1", first.adLink.value_or(L"<absent>"));
+  const CImageInfo second = settings.readHistoryEntry(1);
+  EXPECT_EQ(SeededLink(2), second.imageLink.value_or(L"<absent>"));
+  EXPECT_FALSE(second.thumbLink.has_value());
+  EXPECT_TRUE(HistoryEntryGone(2));
+  EXPECT_EQ(L"stray", ReadHistoryValue(3, L"ad_link").value_or(RegistryText{}).text);
+}
+
 TEST(ResizeLabelsTest, SettingsSelectTheirEntryAndMatchTheStringTable) {
   struct Case {
     PRInt32 resize;
