@@ -172,10 +172,17 @@ CImageInfo CToolbarSettings::readHistoryEntry(PRUint32 aIndex) const {
 }
 
 void CToolbarSettings::writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRecord) const {
+  writeHistoryEntry(aIndex, aRecord, nullptr);
+}
+
+void CToolbarSettings::writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRecord,
+                                         const CImageInfo* aStored) const {
   if (!mHistoryKey.IsValid()) return;
   for (const HistoryField& field : kHistoryFields) {
-    std::wstring name = HistoryValueName(aIndex, field.valueName);
     const CImageInfo::Text& text = aRecord.*field.field;
+    // A value that already reads as wanted is left as it is.
+    if (aStored && aStored->*field.field == text) continue;
+    std::wstring name = HistoryValueName(aIndex, field.valueName);
     if (text) {
       // REG_SZ with its terminating zero: (characters + 1) * 2 bytes.
       RegSetValueExW(mHistoryKey.Get(), name.c_str(), 0, REG_SZ,
@@ -187,10 +194,11 @@ void CToolbarSettings::writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRec
   }
 }
 
-void CToolbarSettings::deleteHistoryEntry(PRUint32 aIndex) const {
+void CToolbarSettings::deleteHistoryEntry(PRUint32 aIndex, const CImageInfo* aStored) const {
   if (!mHistoryKey.IsValid()) return;
   for (const HistoryField& field : kHistoryFields)
-    RegDeleteValueW(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName).c_str());
+    if (!aStored || aStored->*field.field)
+      RegDeleteValueW(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName).c_str());
 }
 
 std::optional<CImageInfo> CToolbarSettings::readExistingHistoryEntry(PRUint32 aIndex) const {
@@ -211,11 +219,16 @@ std::optional<CImageInfo> CToolbarSettings::readExistingHistoryEntry(PRUint32 aI
 void CToolbarSettings::removeHistoryEntry(PRUint32 aIndex) const {
   if (!mHistoryKey.IsValid()) return;
   PRUint32 j = aIndex;
-  while (const std::optional<CImageInfo> next = readExistingHistoryEntry(j + 1)) {
-    writeHistoryEntry(j, *next);
+  // Entry j as the shift read it one step before (unknown for the first):
+  // only the values that change are written or deleted. A value of another
+  // type than text reads as absent and may stay; every reader skips it.
+  std::optional<CImageInfo> stored;
+  while (std::optional<CImageInfo> next = readExistingHistoryEntry(j + 1)) {
+    writeHistoryEntry(j, *next, stored ? &*stored : nullptr);
+    stored = std::move(next);
     ++j;
   }
-  deleteHistoryEntry(j);
+  deleteHistoryEntry(j, stored ? &*stored : nullptr);
 }
 
 void CToolbarSettings::removeHistoryEntriesFrom(PRUint32 aFirst) const {

@@ -99,7 +99,11 @@ class CToolbarSettings {
 
   // Creates or opens the toolbar key, then its History subkey.
   void openKeys();
-  void deleteHistoryEntry(PRUint32 aIndex) const;
+  // aStored, when known, is what entry aIndex holds now: values that read
+  // the same already are not written (deleted) again.
+  void writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRecord,
+                         const CImageInfo* aStored) const;
+  void deleteHistoryEntry(PRUint32 aIndex, const CImageInfo* aStored) const;
   // Entry aIndex when its image link exists (shortLink not derived); one
   // registry read when it does not.
   std::optional<CImageInfo> readExistingHistoryEntry(PRUint32 aIndex) const;
