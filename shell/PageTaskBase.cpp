@@ -4,7 +4,7 @@
 #include "shell/ToolbarSettings.h"
 
 CLinkFlags ReadLinkFlags() {
-  CToolbarSettings settings;
+  const CToolbarSettings settings = CToolbarSettings::PreferencesOnly();
   // The readers give 1 and 0 when a preference cannot be read, which are the
   // values that choose thumbnails and HTML.
   PRInt32 linkStyle = settings.readLinkStyle();

@@ -170,7 +170,7 @@ NS_IMETHODIMP TavloraCom::OnLocationChange(nsIWebProgress*, nsIRequest*, nsIURI*
     if (location.empty()) return NS_OK;
     if (StartsWithNoCase(location, "resource://") || StartsWithNoCase(location, "chrome://"))
       return NS_OK;
-    CToolbarSettings settings;
+    const CToolbarSettings settings = CToolbarSettings::PreferencesOnly();
     if (location.find(TAVLORA_REGISTER_PAGE_URL) != std::string::npos)
       settings.writeLogged(false);
     else if (!mImagesPageUrl.empty() && location.find(mImagesPageUrl) != std::string::npos)

@@ -9,7 +9,7 @@ void AppendLinkToTextArea(nsIDOMHTMLTextAreaElement* aTextArea, const std::wstri
   if (!aTextArea) return;
   nsStringContainer value;
   if (NS_FAILED(aTextArea->GetValue(value))) return;
-  std::wstring separator = AnsiToWide(CToolbarSettings().readThumbSeparator());
+  std::wstring separator = AnsiToWide(CToolbarSettings::PreferencesOnly().readThumbSeparator());
   std::wstring text = value.Str();
   if (!text.empty()) text += separator;
   text += aLink;

@@ -67,8 +67,10 @@ std::wstring HistoryValueName(PRUint32 aIndex, const wchar_t* aField) {
   return name;
 }
 
-CToolbarSettings::CToolbarSettings() {
-  openKeys();
+CToolbarSettings::CToolbarSettings() : CToolbarSettings(Stores::kAll) {}
+
+CToolbarSettings::CToolbarSettings(Stores aStores) : mStores(aStores) {
+  if (mStores == Stores::kAll) openKeys();
   if (NS_FAILED(glue::GetServiceManager(mServiceManager.Receive()))) return;
   if (!mServiceManager) return;
   if (NS_FAILED(mServiceManager->GetServiceByContractID("@mozilla.org/preferences-service;1",
@@ -88,6 +90,7 @@ void CToolbarSettings::openKeys() {
 }
 
 void CToolbarSettings::reopenHistoryKeyIfGone() {
+  if (mStores != Stores::kAll) return;
   if (mHistoryKey.IsValid() &&
       RegQueryInfoKeyW(mHistoryKey.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_KEY_DELETED)
@@ -169,10 +172,17 @@ CImageInfo CToolbarSettings::readHistoryEntry(PRUint32 aIndex) const {
 }
 
 void CToolbarSettings::writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRecord) const {
+  writeHistoryEntry(aIndex, aRecord, nullptr);
+}
+
+void CToolbarSettings::writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRecord,
+                                         const CImageInfo* aStored) const {
   if (!mHistoryKey.IsValid()) return;
   for (const HistoryField& field : kHistoryFields) {
-    std::wstring name = HistoryValueName(aIndex, field.valueName);
     const CImageInfo::Text& text = aRecord.*field.field;
+    // A value that already reads as wanted is left as it is.
+    if (aStored && aStored->*field.field == text) continue;
+    std::wstring name = HistoryValueName(aIndex, field.valueName);
     if (text) {
       // REG_SZ with its terminating zero: (characters + 1) * 2 bytes.
       RegSetValueExW(mHistoryKey.Get(), name.c_str(), 0, REG_SZ,
@@ -184,22 +194,41 @@ void CToolbarSettings::writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRec
   }
 }
 
-void CToolbarSettings::deleteHistoryEntry(PRUint32 aIndex) const {
+void CToolbarSettings::deleteHistoryEntry(PRUint32 aIndex, const CImageInfo* aStored) const {
   if (!mHistoryKey.IsValid()) return;
   for (const HistoryField& field : kHistoryFields)
-    RegDeleteValueW(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName).c_str());
+    if (!aStored || aStored->*field.field)
+      RegDeleteValueW(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName).c_str());
+}
+
+std::optional<CImageInfo> CToolbarSettings::readExistingHistoryEntry(PRUint32 aIndex) const {
+  if (!mHistoryKey.IsValid()) return std::nullopt;
+  // The image link decides whether the entry exists; the other three values
+  // are read only when it does.
+  CImageInfo record;
+  record.imageLink =
+      ReadStringValue(mHistoryKey.Get(), HistoryValueName(aIndex, TAVLORA_HISTORY_IMAGE_LINK));
+  if (!record.imageLink) return std::nullopt;
+  for (const HistoryField& field : kHistoryFields)
+    if (field.field != &CImageInfo::imageLink)
+      record.*field.field =
+          ReadStringValue(mHistoryKey.Get(), HistoryValueName(aIndex, field.valueName));
+  return record;
 }
 
 void CToolbarSettings::removeHistoryEntry(PRUint32 aIndex) const {
   if (!mHistoryKey.IsValid()) return;
   PRUint32 j = aIndex;
-  for (;;) {
-    CImageInfo next = readHistoryEntry(j + 1);
-    if (!next.imageLink) break;
-    writeHistoryEntry(j, next);
+  // Entry j as the shift read it one step before (unknown for the first):
+  // only the values that change are written or deleted. A value of another
+  // type than text reads as absent and may stay; every reader skips it.
+  std::optional<CImageInfo> stored;
+  while (std::optional<CImageInfo> next = readExistingHistoryEntry(j + 1)) {
+    writeHistoryEntry(j, *next, stored ? &*stored : nullptr);
+    stored = std::move(next);
     ++j;
   }
-  deleteHistoryEntry(j);
+  deleteHistoryEntry(j, stored ? &*stored : nullptr);
 }
 
 void CToolbarSettings::removeHistoryEntriesFrom(PRUint32 aFirst) const {

@@ -1,9 +1,11 @@
 // The toolbar's two stores: the preference branch "extensions.tavloratoolbar."
 // and the registry key of the upload history. Constructed on the stack for
 // one operation, or owned by the toolbar service for its life; each instance
-// opens its own keys and branch.
+// opens its own keys and branch. Operations that only read or write
+// preferences use PreferencesOnly(), which leaves the keys alone.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "formats/ImageInfo.h"
@@ -43,6 +45,10 @@ class CToolbarSettings {
   // Creates or opens the toolbar key and its History subkey, and gets the
   // preference branch; whatever fails stays empty.
   CToolbarSettings();
+  // Only the preference branch: the registry keys are neither created nor
+  // opened, so the history operations of this instance do nothing. For the
+  // short uses (one setting per answer or paste) that never touch the history.
+  static CToolbarSettings PreferencesOnly() { return CToolbarSettings(Stores::kPreferences); }
   // Releases the branch, the service and the service manager, then closes the
   // history key and the toolbar key (members in reverse order).
   ~CToolbarSettings() = default;
@@ -88,10 +94,21 @@ class CToolbarSettings {
   void reopenHistoryKeyIfGone();
 
  private:
+  enum class Stores { kAll, kPreferences };
+  explicit CToolbarSettings(Stores aStores);
+
   // Creates or opens the toolbar key, then its History subkey.
   void openKeys();
-  void deleteHistoryEntry(PRUint32 aIndex) const;
+  // aStored, when known, is what entry aIndex holds now: values that read
+  // the same already are not written (deleted) again.
+  void writeHistoryEntry(PRUint32 aIndex, const CImageInfo& aRecord,
+                         const CImageInfo* aStored) const;
+  void deleteHistoryEntry(PRUint32 aIndex, const CImageInfo* aStored) const;
+  // Entry aIndex when its image link exists (shortLink not derived); one
+  // registry read when it does not.
+  std::optional<CImageInfo> readExistingHistoryEntry(PRUint32 aIndex) const;
 
+  Stores mStores;
   win::ScopedRegKey mToolbarKey;
   win::ScopedRegKey mHistoryKey;
   ComPtr<nsIServiceManager> mServiceManager;

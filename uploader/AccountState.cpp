@@ -70,6 +70,6 @@ bool CheckAccountState(nsIServiceManager* aServiceManager, const std::string& aU
     }
   } while (more);
 
-  CToolbarSettings().writeLogged(loggedIn);
+  CToolbarSettings::PreferencesOnly().writeLogged(loggedIn);
   return loggedIn;
 }

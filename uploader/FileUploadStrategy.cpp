@@ -30,7 +30,7 @@ std::optional<std::wstring> LoadOptionalString(UINT aId) {
 
 CFileUploadStrategy::CFileUploadStrategy(CUploadOwner* aOwner)
     : CUploadStrategy(aOwner),
-      mRemoveSizeBar(CToolbarSettings().readSizeOnThumb()),
+      mRemoveSizeBar(CToolbarSettings::PreferencesOnly().readSizeOnThumb()),
       mUploadUrl(LoadOptionalString(IDS_UPLOAD_URL)) {}
 
 CFileUploadStrategy::~CFileUploadStrategy() = default;

@@ -32,7 +32,7 @@ bool IsSizeSpec(const std::string& aSpec) {
 
 CUploadStrategy::CUploadStrategy(CUploadOwner* aOwner)
     : mOwner(aOwner), mPostTask(std::make_unique<CNullPostUploadTask>()) {
-  CToolbarSettings settings;
+  const CToolbarSettings settings = CToolbarSettings::PreferencesOnly();
   nsIPrefBranch* branch = settings.prefBranch();
   PRInt32 resize = kUnreadableResize;
   if (!branch || NS_FAILED(branch->GetIntPref(TAVLORA_PREF_RESIZE, &resize)))

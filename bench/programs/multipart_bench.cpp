@@ -1,11 +1,15 @@
 // Builds the multipart body of a 100 MB file and compares it with one plain
 // read of the same file into memory: time and bytes copied, and the ratio.
+// Then the cost of memory itself: one copy of the body into a new block (as
+// the transport's hand-over makes it) against the same copy into a block
+// already written once.
 //   multipart_bench [file]   (default: a fresh 100 MB file in the temp folder)
 #include <windows.h>
 #include <oleauto.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -84,6 +88,26 @@ FormFigures BuildForm(const std::string& aPath) {
   return figures;
 }
 
+struct CopyFigures {
+  double freshSeconds = 0;  // into a block just allocated
+  double warmSeconds = 0;   // into the same block again
+};
+
+CopyFigures CopyBody(const unsigned char* aBody, std::size_t aLength) {
+  CopyFigures figures;
+  const LARGE_INTEGER start = Now();
+  std::unique_ptr<unsigned char[]> block(new unsigned char[aLength]);
+  std::memcpy(block.get(), aBody, aLength);
+  const LARGE_INTEGER fresh = Now();
+  std::memcpy(block.get(), aBody, aLength);
+  const LARGE_INTEGER warm = Now();
+  // Read back, so that neither copy can be left out.
+  if (block[aLength / 2] != aBody[aLength / 2]) std::printf("copy differs\n");
+  figures.freshSeconds = Seconds(start, fresh);
+  figures.warmSeconds = Seconds(fresh, warm);
+  return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +126,7 @@ int main(int argc, char** argv) {
     made = true;
   }
 
-  double plainBest = 1e9, buildBest = 1e9, arrayBest = 1e9;
+  double plainBest = 1e9, buildBest = 1e9, arrayBest = 1e9, freshBest = 1e9, warmBest = 1e9;
   unsigned long long plainBytes = 0;
   FormFigures form;
   PlainRead(path);  // warm the file cache for both
@@ -113,6 +137,18 @@ int main(int argc, char** argv) {
     form = BuildForm(path);
     buildBest = std::min(buildBest, form.buildSeconds);
     arrayBest = std::min(arrayBest, form.arraySeconds);
+  }
+  {
+    CDiskFile file;
+    if (file.OpenForReading(path)) {
+      CMultipartForm body;
+      body.AddFile("fileupload", file, "image/jpeg");
+      for (int round = 0; round < kRounds; ++round) {
+        const CopyFigures copy = CopyBody(body.body().data(), body.body().length());
+        freshBest = std::min(freshBest, copy.freshSeconds);
+        warmBest = std::min(warmBest, copy.warmSeconds);
+      }
+    }
   }
   if (made) DeleteFileA(path.c_str());
   if (!plainBytes || !form.body) {
@@ -131,5 +167,8 @@ int main(int argc, char** argv) {
   std::printf("ratio body+array/plain: time %.2f x, bytes %.4f x\n",
               (buildBest + arrayBest) / plainBest,
               double(form.moved + form.body) / double(plainBytes));
+  std::printf("copy, new block: %8.1f ms  (the transport's hand-over)\n", freshBest * 1e3);
+  std::printf("copy, same block again: %8.1f ms  (new memory costs %.1f ms more)\n",
+              warmBest * 1e3, (freshBest - warmBest) * 1e3);
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "host/runtime/StringInputStream.h"
 #include "platform/ComPtr.h"
@@ -150,6 +151,56 @@ TEST_F(HostStreamAndParserTest, UtfSixteenDocumentsAndTheirDoctypesAreRecognised
                                     static_cast<PRInt32>(withDoctype.size()), "text/xml",
                                     document.Receive()));
   EXPECT_FALSE(document);
+}
+
+// The text of the first <b> of aDocument; "<none>" when there is none.
+std::wstring FirstB(nsIDOMDocument* aDocument) {
+  ComPtr<nsIDOMNodeList> list;
+  ComPtr<nsIDOMNode> element, text;
+  nsStringContainer value;
+  if (NS_FAILED(aDocument->GetElementsByTagName(nsStringContainer(L"b"), list.Receive())) ||
+      !list || NS_FAILED(list->Item(0, element.Receive())) || !element ||
+      NS_FAILED(element->GetFirstChild(text.Receive())) || !text ||
+      NS_FAILED(text->GetNodeValue(value)))
+    return L"<none>";
+  return value.Str();
+}
+
+// Documents made one after the other stay apart; parsing goes on working
+// on another thread, and in a host started again after the first one quit.
+TEST_F(HostStreamAndParserTest, EveryParseGivesADocumentOfItsOwn) {
+  auto parse = [this](const std::string& aXml) {
+    ComPtr<nsIDOMParser> parser;
+    EXPECT_EQ(NS_OK, CreateInstanceByContractID("@mozilla.org/xmlextras/domparser;1", parser));
+    ComPtr<nsIStringInputStream> stream = NewStream();
+    ComPtr<nsIDOMDocument> document;
+    if (!parser || !stream) return document;
+    stream->SetData(aXml.data(), static_cast<PRInt32>(aXml.size()));
+    EXPECT_EQ(NS_OK, parser->ParseFromStream(stream.Get(), nullptr,
+                                             static_cast<PRInt32>(aXml.size()), "text/xml",
+                                             document.Receive()));
+    return document;
+  };
+  ComPtr<nsIDOMDocument> first = parse("<a><b>one</b></a>");
+  ComPtr<nsIDOMDocument> second = parse("<a><b>two</b></a>");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(L"one", FirstB(first.Get()));
+  EXPECT_EQ(L"two", FirstB(second.Get()));
+
+  std::wstring elsewhere;
+  std::thread worker([&] {
+    ComPtr<nsIDOMDocument> document = parse("<a><b>worker</b></a>");
+    elsewhere = document ? FirstB(document.Get()) : L"<no document>";
+  });
+  worker.join();
+  EXPECT_EQ(L"worker", elsewhere);
+
+  first.Reset();
+  second.Reset();
+  ASSERT_EQ(NS_OK, mHost.Restart(false));
+  ComPtr<nsIDOMDocument> again = parse("<a><b>again</b></a>");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(L"again", FirstB(again.Get()));
 }
 
 }  // namespace

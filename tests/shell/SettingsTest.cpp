@@ -84,6 +84,37 @@ TEST_F(SettingsTest, ConstructionCreatesTheRegistryKeys) {
             key.Open(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar\\History", KEY_READ));
 }
 
+// The preferences-only instance reaches the same branch but leaves the
+// registry alone: no key is created, and its history calls store nothing,
+// even after a reopen, while another instance's history is not touched.
+TEST_F(SettingsTest, APreferencesOnlyInstanceLeavesTheRegistryAlone) {
+  ASSERT_EQ(NS_OK, mHost.Start(false));
+  {
+    const CToolbarSettings settings = CToolbarSettings::PreferencesOnly();
+    ASSERT_NE(nullptr, settings.prefBranch());
+    SetIntPref("linkStyle", 2);
+    EXPECT_EQ(2, settings.readLinkStyle());
+    settings.writeLogged(true);
+    EXPECT_EQ(true, BoolPref("logged").value_or(false));
+    EXPECT_FALSE(settings.isHistoryKeyOpen());
+  }
+  win::ScopedRegKey key;
+  EXPECT_NE(ERROR_SUCCESS,
+            key.Open(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar", KEY_READ));
+
+  WriteHistoryValue(0, L"image_link", L"http://img.tavlora.test/a/b/c.jpg");
+  CToolbarSettings settings = CToolbarSettings::PreferencesOnly();
+  settings.reopenHistoryKeyIfGone();
+  EXPECT_FALSE(settings.isHistoryKeyOpen());
+  EXPECT_FALSE(settings.readHistoryEntry(0).imageLink);
+  EXPECT_EQ(0u, settings.historyValueCount());
+  CImageInfo record;
+  record.SetImageLink(L"http://img.tavlora.test/d/e/f.jpg");
+  settings.writeHistoryEntry(0, record);
+  settings.removeHistoryEntriesFrom(0);
+  EXPECT_EQ(L"http://img.tavlora.test/a/b/c.jpg", HistoryLink(0).value_or(L"<missing>"));
+}
+
 TEST_F(SettingsTest, HistoryEntriesReadMissingValuesAsAbsent) {
   WriteHistoryValue(4, L"image_name", L"");
   WriteHistoryValue(4, L"image_link", L"http://img.tavlora.test/x/y/z.jpg");
@@ -125,6 +156,27 @@ TEST_F(SettingsTest, RemovingAnEntryShiftsUpToTheFirstGap) {
   EXPECT_TRUE(HistoryEntryGone(3));
   EXPECT_TRUE(HistoryEntryGone(4));
   EXPECT_EQ(SeededLink(5), HistoryLink(5).value_or(L"<missing>"));  // past the gap
+}
+
+// Each moved entry brings all four values, an absent one as a deleted value;
+// an entry with other values but no image link ends the shift untouched.
+TEST_F(SettingsTest, AShiftMovesEveryValueAndStopsAtAnEntryWithoutImageLink) {
+  SeedHistory(0, 3);
+  DeleteHistoryValue(2, L"thumb_link");
+  WriteHistoryValue(3, L"ad_link", L"stray");
+  CToolbarSettings settings;
+  settings.removeHistoryEntry(0);
+
+  const CImageInfo first = settings.readHistoryEntry(0);
+  EXPECT_EQ(SeededLink(1), first.imageLink.value_or(L"<absent>"));
+  EXPECT_EQ(L"E1.jpg", first.name.value_or(L"<absent>"));
+  EXPECT_EQ(L"http://img.tavlora.test/E1t.jpg", first.thumbLink.value_or(L"<absent>"));
+  EXPECT_EQ(L"http://www.tavlora.test/E1", first.adLink.value_or(L"<absent>"));
+  const CImageInfo second = settings.readHistoryEntry(1);
+  EXPECT_EQ(SeededLink(2), second.imageLink.value_or(L"<absent>"));
+  EXPECT_FALSE(second.thumbLink.has_value());
+  EXPECT_TRUE(HistoryEntryGone(2));
+  EXPECT_EQ(L"stray", ReadHistoryValue(3, L"ad_link").value_or(RegistryText{}).text);
 }
 
 TEST(ResizeLabelsTest, SettingsSelectTheirEntryAndMatchTheStringTable) {

@@ -5,11 +5,16 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
+#include "host/runtime/Host.h"
+#include "host/runtime/MessageLoop.h"
+#include "host/runtime/ObserverService.h"
 #include "host/runtime/dom/DomNodes.h"
 #include "platform/ComPtr.h"
 #include "platform/nsIInputStream.h"
+#include "platform/nsIObserver.h"
 #include "win/ScopedBstr.h"
 #include "win/ScopedSafeArray.h"
 #include "win/ScopedVariant.h"
@@ -70,13 +75,85 @@ void SetDocumentProperty(IXMLDOMDocument2* aDocument, const wchar_t* aName,
   if (name.Get()) aDocument->setProperty(name.Get(), aValue);  // older parsers may lack it
 }
 
+const wchar_t kDocumentProgID[] = L"Msxml2.DOMDocument.3.0";
+
+// The MSXML 3 document class of the user-interface thread, looked up once
+// per host: its class factory, and the apartment it lives in, are kept from
+// the first parse to "xpcom-shutdown". Otherwise every answer looks the
+// ProgID and the class up in the registry again, and the apartment may end
+// with the answer's last document, which unloads MSXML.
+class DocumentClass final : public HostObject<nsIObserver> {
+ public:
+  // The instance of the calling thread when it is the host's user-interface
+  // thread (made at its first use there); null elsewhere.
+  static DocumentClass* OfThisThread();
+
+  HRESULT CreateInstance(win::ScopedComPtr<IXMLDOMDocument>& aDocument);
+
+  // "xpcom-shutdown": the factory and the apartment are given up.
+  NS_IMETHOD Observe(nsISupports*, const char*, const PRUnichar*) override;
+
+ private:
+  ~DocumentClass() override {
+    if (sInstance == this) sInstance = nullptr;
+  }
+
+  // Registered with the host's observer service, which owns it.
+  static DocumentClass* sInstance;
+
+  const DWORD mThread = GetCurrentThreadId();
+  std::optional<win::ScopedComApartment> mApartment{std::in_place};
+  win::ScopedComPtr<IClassFactory> mFactory;
+};
+
+DocumentClass* DocumentClass::sInstance = nullptr;
+
+DocumentClass* DocumentClass::OfThisThread() {
+  if (sInstance) return sInstance->mThread == GetCurrentThreadId() ? sInstance : nullptr;
+  ObserverService* observers = Host::observers();
+  const HWND loop = MessageLoop::Window();
+  if (!observers || !loop || GetWindowThreadProcessId(loop, nullptr) != GetCurrentThreadId())
+    return nullptr;
+  ComPtr<DocumentClass> made(new DocumentClass());
+  if (!made->mApartment->IsUsable()) return nullptr;
+  if (NS_FAILED(observers->AddObserver(made.Get(), "xpcom-shutdown", PR_FALSE))) return nullptr;
+  sInstance = made.Get();
+  return sInstance;
+}
+
+HRESULT DocumentClass::CreateInstance(win::ScopedComPtr<IXMLDOMDocument>& aDocument) {
+  if (!mFactory) {
+    CLSID clsid;
+    HRESULT hr = CLSIDFromProgID(kDocumentProgID, &clsid);
+    if (FAILED(hr)) return hr;
+    hr = CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                          mFactory.ReceiveVoid());
+    if (FAILED(hr)) return hr;
+  }
+  return mFactory->CreateInstance(nullptr, IID_IXMLDOMDocument, aDocument.ReceiveVoid());
+}
+
+NS_IMETHODIMP DocumentClass::Observe(nsISupports*, const char*, const PRUnichar*) {
+  if (sInstance == this) sInstance = nullptr;
+  // COM is left on the thread that joined it; elsewhere both are kept.
+  if (GetCurrentThreadId() != mThread) return NS_OK;
+  mFactory.Reset();
+  mApartment.reset();
+  return NS_OK;
+}
+
 // A fresh MSXML 3 document set up for safe, synchronous parsing.
 HRESULT CreateDocument(win::ScopedComPtr<IXMLDOMDocument>& aDocument) {
-  CLSID clsid;
-  HRESULT hr = CLSIDFromProgID(L"Msxml2.DOMDocument.3.0", &clsid);
-  if (FAILED(hr)) return hr;
-  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
-                        aDocument.ReceiveVoid());
+  HRESULT hr;
+  if (DocumentClass* documentClass = DocumentClass::OfThisThread()) {
+    hr = documentClass->CreateInstance(aDocument);
+  } else {
+    CLSID clsid;
+    hr = CLSIDFromProgID(kDocumentProgID, &clsid);
+    if (FAILED(hr)) return hr;
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
+                          aDocument.ReceiveVoid());
+  }
   if (FAILED(hr)) return hr;
   aDocument->put_async(VARIANT_FALSE);
   aDocument->put_validateOnParse(VARIANT_FALSE);
