@@ -1,0 +1,110 @@
+#include "tests/reliability/ReliabilityFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/support/DialogDriver.h"
+
+unsigned RunSeed(const char* aRun, unsigned aDefault) {
+  unsigned seed = aDefault;
+  if (const char* given = std::getenv("TAVLORA_SEED"); given && *given)
+    seed = static_cast<unsigned>(std::strtoul(given, nullptr, 10));
+  std::printf("%s: seed %u (TAVLORA_SEED=%u repeats it)\n", aRun, seed, seed);
+  std::fflush(stdout);
+  return seed;
+}
+
+void PrintFigures(const std::string& aName,
+                  const std::vector<std::pair<std::string, long long>>& aFigures) {
+  std::string line = aName + ":";
+  for (size_t i = 0; i < aFigures.size(); ++i)
+    line += (i ? ", " : " ") + aFigures[i].first + " " + std::to_string(aFigures[i].second);
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+RetryPolicy::RetryPolicy()
+    : mThread([this] {
+        std::map<std::wstring, int> asked;  // boxes so far, by message
+        while (!mStop.load()) {
+          HWND box = dialog_driver::FindDialog(kUploadErrorCaption);
+          if (!box) {
+            Sleep(10);
+            continue;
+          }
+          const std::wstring message = dialog_driver::GetDialogMessage(box);
+          const int button = asked[message]++ == 0 ? IDYES : IDNO;
+          if (!dialog_driver::PressButton(box, button)) continue;
+          mBoxes.push_back({message, button});
+          // The next box is another one, not this one on its way out.
+          while (!mStop.load() && IsWindow(box) && IsWindowVisible(box)) Sleep(5);
+        }
+      }) {}
+
+RetryPolicy::~RetryPolicy() { Stop(); }
+
+std::vector<RetryPolicy::Box> RetryPolicy::Stop() {
+  mStop = true;
+  if (mThread.joinable()) mThread.join();
+  return mBoxes;
+}
+
+void ReliabilityTest::SetUp() {
+  EndToEndTest::SetUp();
+  if (HasFatalFailure()) return;
+  SetIntPref("pasteMax", 1000);  // every entry of a run stays to be compared
+}
+
+nsresult ReliabilityTest::UploadFiles(nsIFileUploader* aUploader,
+                                      const std::vector<std::wstring>& aPaths) {
+  return aUploader->UploadFiles(TextList(aPaths).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get(),
+                                Empty().Get());
+}
+
+PRUint32 ReliabilityTest::References(nsISupports* aObject) {
+  aObject->AddRef();
+  return aObject->Release();
+}
+
+namespace {
+
+struct DialogCount {
+  DWORD process;
+  size_t count;
+};
+
+BOOL CALLBACK CountDialog(HWND aWindow, LPARAM aCount) {
+  auto* count = reinterpret_cast<DialogCount*>(aCount);
+  DWORD process = 0;
+  GetWindowThreadProcessId(aWindow, &process);
+  char name[16] = {};
+  GetClassNameA(aWindow, name, sizeof name);
+  if (process == count->process && IsWindowVisible(aWindow) && std::string(name) == "#32770")
+    ++count->count;
+  return TRUE;
+}
+
+}  // namespace
+
+size_t ReliabilityTest::OpenDialogs() {
+  DialogCount count{GetCurrentProcessId(), 0};
+  EnumWindows(CountDialog, reinterpret_cast<LPARAM>(&count));
+  return count.count;
+}
+
+std::vector<std::wstring> ReliabilityTest::Links(const std::wstring& aText) {
+  std::vector<std::wstring> lines;
+  size_t start = 0;
+  for (size_t end; (end = aText.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+    if (end > start) lines.push_back(aText.substr(start, end - start));
+  if (start < aText.size()) lines.push_back(aText.substr(start));
+  return lines;
+}
+
+std::vector<std::wstring> ReliabilityTest::HistoryLinks() {
+  std::vector<std::wstring> links;
+  const size_t entries = RegistryHistoryEntries();
+  for (size_t n = 0; n < entries; ++n)
+    links.push_back(RegistryHistoryValue(static_cast<unsigned>(n), L"image_link"));
+  return links;
+}
