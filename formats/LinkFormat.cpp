@@ -1,5 +1,6 @@
 #include "formats/LinkFormat.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/ModuleResources.h"
@@ -48,7 +49,8 @@ std::optional<std::wstring> SchemeOf(const std::wstring& aLink) {
 // so is a "%" that begins no escape (it could begin a placeholder that a
 // later replacement would fill); in HTML an "&" becomes "&amp;" so that no
 // character reference can be made of it. A link with a scheme other than
-// http, https or ftp (javascript: and the like) is dropped.
+// http, https or ftp (javascript: and the like), as a browser would read
+// it, is dropped.
 std::wstring SafeLink(const std::wstring& aLink, bool aHtml) {
   static const wchar_t kHex[] = L"0123456789ABCDEF";
   std::wstring safe;
@@ -69,7 +71,15 @@ std::wstring SafeLink(const std::wstring& aLink, bool aHtml) {
       safe += c;
     }
   }
-  const std::optional<std::wstring> scheme = SchemeOf(safe);
+  // The scheme as a browser reads it: without the spaces and control
+  // characters around the link, and without the tabs and line breaks in it.
+  auto spaceOrControl = [](wchar_t c) { return c <= L' '; };
+  const auto first = std::find_if_not(aLink.begin(), aLink.end(), spaceOrControl);
+  const auto last = std::find_if_not(aLink.rbegin(), aLink.rend(), spaceOrControl).base();
+  std::wstring probe;
+  for (auto c = first; c < last; ++c)
+    if (*c != L'\t' && *c != L'\n' && *c != L'\r') probe += *c;
+  const std::optional<std::wstring> scheme = SchemeOf(probe);
   if (scheme && *scheme != L"http" && *scheme != L"https" && *scheme != L"ftp")
     return std::wstring();
   return safe;

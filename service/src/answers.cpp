@@ -145,9 +145,14 @@ std::string HostileAnswerXml(const Fault& fault, UploadAnswer a) {
       return xml + "</links>\n";
     }
     case FaultKind::kLongLink: {
-      std::string link = image + "?";
-      if (fault.size > link.size()) link.append(fault.size - link.size(), 'a');
-      a.image_link = link;
+      // The image's link and the thumbnail's, which the paste prefers.
+      auto lengthen = [&fault](std::string link) {
+        link += "?";
+        if (fault.size > link.size()) link.append(fault.size - link.size(), 'a');
+        return link;
+      };
+      a.image_link = lengthen(image);
+      if (a.thumb_link) a.thumb_link = lengthen(*a.thumb_link);
       return UploadAnswerXml(a);
     }
     case FaultKind::kQuoteLink:

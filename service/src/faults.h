@@ -26,7 +26,7 @@ enum class FaultKind {
   kHuge,         // huge:BYTES, the answer padded to BYTES
   kDeep,         // deep:N, the links inside N nested elements
   kManyLinks,    // links:N, N image_link elements
-  kLongLink,     // longlink:BYTES, an image_link of BYTES characters
+  kLongLink,     // longlink:BYTES, image and thumbnail links of BYTES characters
   kQuoteLink,    // quotelink, links that close their attribute
   kAngleLink,    // anglelink, links that close their element and open a script
   kScriptLink,   // scriptlink, javascript: links

@@ -100,6 +100,7 @@ TEST_F(FaultTest, HostileModesAnswerWithWhatTheyName) {
        }},
       {"longlink:1000000", [](const RawResponse& r) {
          EXPECT_EQ(XmlText(r.body, "image_link")->size(), 1000000u);
+         EXPECT_EQ(XmlText(r.body, "thumb_link")->size(), 1000000u);
        }},
       {"quotelink", [](const RawResponse& r) {
          EXPECT_NE(XmlText(r.body, "image_link")->find("&quot; onerror=&quot;"), std::string::npos);

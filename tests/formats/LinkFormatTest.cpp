@@ -151,8 +151,11 @@ TEST(LinkFormatTest, HostileLinksCannotLeaveTheirPlace) {
        false, L"<a href=\"\" target=\"_blank\">" IMG_HTML(L"") L"</a>"},
       {"a character reference cannot make a scheme", L"javascript&#58;x()", L"I", true, false,
        L"<a href=\"javascript&amp;#58;x()\" target=\"_blank\">" IMG_HTML(L"I") L"</a>"},
-      {"white space before a scheme is escaped", L" javascript:x()", L"\tjavascript:y()", true,
-       false, L"<a href=\"%20javascript:x()\" target=\"_blank\">" IMG_HTML(L"%09javascript:y()")
+      {"white space around or in a scheme hides no script", L" javascript:x() ",
+       L"\tjava\nscript:y()", true, false,
+       L"<a href=\"\" target=\"_blank\">" IMG_HTML(L"") L"</a>"},
+      {"an escaped scheme is only a relative link", L"%20javascript:x()", L"http://h/a%2", true,
+       false, L"<a href=\"%20javascript:x()\" target=\"_blank\">" IMG_HTML(L"http://h/a%252")
        L"</a>"},
       {"brackets end no tag of bulletin-board code", L"http://h/a][b]", L"http://h/i.png]", false,
        true, L"[URL=http://h/a%5D%5Bb%5D][IMG]http://h/i.png%5D[/IMG][/URL]"},

@@ -3,7 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <psapi.h>
+
+#include "platform/Services.h"
+#include "platform/nsIPrefBranch.h"
+#include "platform/nsIPrefService.h"
 #include "tests/support/DialogDriver.h"
+#include "win/ScopedRegKey.h"
 
 unsigned RunSeed(const char* aRun, unsigned aDefault) {
   unsigned seed = aDefault;
@@ -107,4 +113,47 @@ std::vector<std::wstring> ReliabilityTest::HistoryLinks() {
   for (size_t n = 0; n < entries; ++n)
     links.push_back(RegistryHistoryValue(static_cast<unsigned>(n), L"image_link"));
   return links;
+}
+
+std::wstring ReliabilityTest::HistoryValue(unsigned aIndex, const wchar_t* aField) {
+  win::ScopedRegKey key;
+  if (key.Open(HKEY_CURRENT_USER, L"Software\\GeckoTavloraToolbar\\History", KEY_READ) !=
+      ERROR_SUCCESS)
+    return std::wstring();
+  const std::wstring name = L"history(" + std::to_wstring(aIndex) + L")." + aField;
+  DWORD size = 0, type = 0;
+  if (RegQueryValueExW(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      type != REG_SZ)
+    return std::wstring();
+  std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+  if (RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr,
+                       reinterpret_cast<BYTE*>(&text[0]), &size) != ERROR_SUCCESS)
+    return std::wstring();
+  text.resize(wcsnlen(text.c_str(), text.size()));
+  return text;
+}
+
+void ReliabilityTest::SetExchangeTimeout(int aSeconds) {
+  ComPtr<nsIPrefService> prefs;
+  ASSERT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/preferences-service;1", prefs));
+  ComPtr<nsIPrefBranch> branch;
+  ASSERT_EQ(NS_OK, prefs->GetBranch("network.http.", branch.Receive()));
+  if (aSeconds > 0)
+    branch->SetIntPref("exchange_timeout", aSeconds);
+  else
+    branch->ClearUserPref("exchange_timeout");
+}
+
+ProcessFigures MeasureProcess() {
+  ProcessFigures figures;
+  DWORD handles = 0;
+  if (GetProcessHandleCount(GetCurrentProcess(), &handles)) figures.handles = handles;
+  PROCESS_MEMORY_COUNTERS_EX memory = {};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(GetCurrentProcess(),
+                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
+    figures.privateBytes = memory.PrivateUsage;
+    figures.peakPrivateBytes = memory.PeakPagefileUsage;
+  }
+  return figures;
 }

@@ -47,6 +47,14 @@ class RetryPolicy {
   std::thread mThread;
 };
 
+// Figures of this process as Windows counts them.
+struct ProcessFigures {
+  unsigned long handles = 0;
+  size_t privateBytes = 0;
+  size_t peakPrivateBytes = 0;
+};
+ProcessFigures MeasureProcess();
+
 class ReliabilityTest : public EndToEndTest {
  protected:
   void SetUp() override;
@@ -62,4 +70,9 @@ class ReliabilityTest : public EndToEndTest {
   static std::vector<std::wstring> Links(const std::wstring& aText);
   // The history in the registry: the image_link of each entry, in order.
   static std::vector<std::wstring> HistoryLinks();
+  // Value aField of history entry aIndex, however long; empty when missing.
+  static std::wstring HistoryValue(unsigned aIndex, const wchar_t* aField);
+  // The host's deadline of one exchange ("network.http.exchange_timeout");
+  // 0 gives the host's default again.
+  static void SetExchangeTimeout(int aSeconds);
 };
