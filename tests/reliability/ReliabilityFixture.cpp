@@ -146,14 +146,26 @@ void ReliabilityTest::SetExchangeTimeout(int aSeconds) {
 
 ProcessFigures MeasureProcess() {
   ProcessFigures figures;
-  DWORD handles = 0;
-  if (GetProcessHandleCount(GetCurrentProcess(), &handles)) figures.handles = handles;
-  PROCESS_MEMORY_COUNTERS_EX memory = {};
-  memory.cb = sizeof memory;
-  if (GetProcessMemoryInfo(GetCurrentProcess(),
-                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
-    figures.privateBytes = memory.PrivateUsage;
-    figures.peakPrivateBytes = memory.PeakPagefileUsage;
+  // Wine counts neither handles nor private bytes for the process (both
+  // come back 0), so both are counted here: each handle value that names an
+  // open handle, and each committed private region of the address space.
+  for (ULONG_PTR value = 4; value < 0x20000; value += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++figures.handles;
   }
+  MEMORY_BASIC_INFORMATION region = {};
+  for (const char* at = nullptr;
+       VirtualQuery(at, &region, sizeof region) == sizeof region && region.RegionSize;
+       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+      figures.privateBytes += region.RegionSize;
+    if (reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize <
+        reinterpret_cast<ULONG_PTR>(region.BaseAddress))
+      break;
+  }
+  PROCESS_MEMORY_COUNTERS memory = {};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory))
+    figures.peakPrivateBytes = memory.PeakPagefileUsage;
   return figures;
 }

@@ -47,7 +47,8 @@ class RetryPolicy {
   std::thread mThread;
 };
 
-// Figures of this process as Windows counts them.
+// Figures of this process: open handles, committed private memory, and the
+// peak of the commit charge as the system reports it.
 struct ProcessFigures {
   unsigned long handles = 0;
   size_t privateBytes = 0;
