@@ -36,3 +36,27 @@
 
 // The picture of a thumbnail whose image cannot be read (80 x 80).
 #define IDB_NO_THUMBNAIL 242
+
+// The slide order lists: order only (241), and order with the slideshow's
+// size, effect and background (243, whose combo boxes and labels have the
+// slideshow panel's ids). The list's column headers.
+#define IDD_SLIDE_ORDER 241
+#define IDD_SLIDE_ORDER_OPTIONS 243
+#define IDC_SLIDE_LIST 207
+#define IDS_SLIDE_ORDER_COLUMN 210
+#define IDS_SLIDE_ORDER_OPTIONS_COLUMN 205
+
+// The page image selection dialog; its effect and background lists and
+// their labels have the slideshow panel's ids.
+#define IDD_IMAGE_SELECT 231
+#define IDC_PAGE_IMAGE_LIST 207
+#define IDC_SELECT_RESIZE 201
+#define IDC_SELECT_SIZE_LIST 202
+#define IDC_SELECT_REMOVE_SIZE_BAR 249
+#define IDC_SELECT_SLIDESHOW 203
+#define IDC_SELECT_FORMAT_LABEL 209
+
+// The tags prompt and the register prompt.
+#define IDD_TAGS_PROMPT 234
+#define IDC_TAGS_EDIT 208
+#define IDD_REGISTER_PROMPT 244

@@ -137,11 +137,11 @@ bool CFileUploadStrategy::ReadResponse(nsIInputStream* aStream) {
 }
 
 int CFileUploadStrategy::ShowUploadError(unsigned aFormatId, const std::string& aSubject,
-                                         unsigned aType) const {
+                                         unsigned aType, unsigned aCaptionId) const {
   std::string text = LoadModuleStringA(aFormatId);
   const std::size_t slot = text.find("%s");
   if (slot != std::string::npos) text.replace(slot, 2, aSubject);
-  const std::string caption = LoadModuleStringA(IDS_UPLOAD_ERROR);
+  const std::string caption = LoadModuleStringA(aCaptionId);
   return MessageBoxA(MessageBoxOwner(), text.c_str(), caption.c_str(), aType);
 }
 

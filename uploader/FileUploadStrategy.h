@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/ImageInfo.h"
+#include "resources/uploader_ids.h"
 #include "uploader/FormSource.h"
 #include "uploader/UploadStrategy.h"
 
@@ -70,8 +71,9 @@ class CFileUploadStrategy : public CUploadStrategy {
   };
 
   // A message box owned by the progress window with the string aFormatId,
-  // its "%s" replaced by aSubject, under the caption "Upload error".
-  int ShowUploadError(unsigned aFormatId, const std::string& aSubject, unsigned aType) const;
+  // its "%s" replaced by aSubject, under the caption aCaptionId.
+  int ShowUploadError(unsigned aFormatId, const std::string& aSubject, unsigned aType,
+                      unsigned aCaptionId = IDS_UPLOAD_ERROR) const;
 
   CImageInfo mCurrentRecord;
   std::vector<CImageInfo> mResults;

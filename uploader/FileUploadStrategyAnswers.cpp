@@ -26,6 +26,8 @@ nsresult CFileUploadStrategy::OnResponse(nsIInputStream* aStream) {
       return 0;
     }
     if (answer == IDYES && NS_SUCCEEDED(PostCurrentItem())) return 0;
+    // No skips the item, as it does after a transport failure.
+    if (answer == IDNO) OnItemSkipped();
     if (AdvanceToNextItem() == 0) return 0;
     return OnAllItemsDone();
   } catch (...) {
@@ -44,13 +46,14 @@ int CFileUploadStrategy::OnRequestFailed() {
       }
       if (answer == IDNO) {
         OnItemSkipped();
-        ++mCurrentIndex;
-        if (mCurrentIndex >= GetItemCount()) {
-          // The run is over: the owner hears of it before the results go.
-          if (mOwner) mOwner->OnRunFinished();
+        if (mCurrentIndex + 1 >= GetItemCount()) {
+          // The last item: the loop finds further items, or ends the run and
+          // tells the owner before the results go.
+          if (AdvanceToNextItem() == 0) return 0;
           OnAllItemsDone();
           return 1;
         }
+        ++mCurrentIndex;
       }
       if (NS_SUCCEEDED(PostCurrentItem())) return 0;
       if (mOwner && mOwner->IsAborted()) {

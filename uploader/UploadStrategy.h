@@ -94,6 +94,11 @@ class CUploadStrategy {
   const std::vector<std::string>& tags() const { return mTags; }
 
  protected:
+  // Called by AdvanceToNextItem when the items are used up and the run is
+  // not aborted: true when further items were loaded, currentIndex then
+  // standing before the first of them. None by default.
+  virtual bool LoadMoreItems();
+
   // The run stops without delivering anything: the owner hears that it is
   // finished and the progress window is hidden.
   void StopRun();

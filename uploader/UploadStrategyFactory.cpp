@@ -3,19 +3,36 @@
 #include <new>
 
 #include "uploader/FileUploadStrategy.h"
+#include "uploader/PostToBlogStrategy.h"
+#include "uploader/QueueStrategy.h"
+#include "uploader/SlideShowStrategy.h"
+#include "uploader/TransloadStrategy.h"
 
-std::unique_ptr<CUploadStrategy> CreateFileUploadStrategy(CUploadOwner* aOwner) {
-  return std::unique_ptr<CUploadStrategy>(new (std::nothrow) CFileUploadStrategy(aOwner));
+namespace {
+
+template <class Strategy>
+std::unique_ptr<CUploadStrategy> Make(CUploadOwner* aOwner) {
+  return std::unique_ptr<CUploadStrategy>(new (std::nothrow) Strategy(aOwner));
 }
 
-// Not built yet: the owner treats null as "not available".
-std::unique_ptr<CUploadStrategy> CreateTransloadStrategy(CUploadOwner*) { return nullptr; }
+}  // namespace
 
-// Not built yet: the owner treats null as "not available".
-std::unique_ptr<CUploadStrategy> CreateSlideShowStrategy(CUploadOwner*) { return nullptr; }
+std::unique_ptr<CUploadStrategy> CreateFileUploadStrategy(CUploadOwner* aOwner) {
+  return Make<CFileUploadStrategy>(aOwner);
+}
 
-// Not built yet: the owner treats null as "not available".
-std::unique_ptr<CUploadStrategy> CreatePostToBlogStrategy(CUploadOwner*) { return nullptr; }
+std::unique_ptr<CUploadStrategy> CreateTransloadStrategy(CUploadOwner* aOwner) {
+  return Make<CTransloadStrategy>(aOwner);
+}
 
-// Not built yet: the owner treats null as "not available".
-std::unique_ptr<CUploadStrategy> CreateQueueStrategy(CUploadOwner*) { return nullptr; }
+std::unique_ptr<CUploadStrategy> CreateSlideShowStrategy(CUploadOwner* aOwner) {
+  return Make<CSlideShowStrategy>(aOwner);
+}
+
+std::unique_ptr<CUploadStrategy> CreatePostToBlogStrategy(CUploadOwner* aOwner) {
+  return Make<CPostToBlogStrategy>(aOwner);
+}
+
+std::unique_ptr<CUploadStrategy> CreateQueueStrategy(CUploadOwner* aOwner) {
+  return Make<CQueueStrategy>(aOwner);
+}

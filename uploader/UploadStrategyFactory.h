@@ -1,6 +1,6 @@
 // The creation functions of the five upload strategies, one per run method
 // of the uploader. Each returns null when the strategy cannot be allocated
-// or is not available in this build; the constructors' exceptions propagate.
+// or is not available; the constructors' exceptions propagate.
 #pragma once
 
 #include <memory>

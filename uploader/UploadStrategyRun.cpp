@@ -56,7 +56,10 @@ nsresult CUploadStrategy::PostCurrentItem() {
 nsresult CUploadStrategy::AdvanceToNextItem() {
   while (!(mOwner && mOwner->IsAborted())) {
     ++mCurrentIndex;
-    if (mCurrentIndex >= GetItemCount()) break;
+    if (mCurrentIndex >= GetItemCount()) {
+      if (LoadMoreItems()) continue;
+      break;
+    }
     if (IsCurrentItemRejected()) {
       OnItemSkipped();
       continue;
@@ -67,6 +70,8 @@ nsresult CUploadStrategy::AdvanceToNextItem() {
   if (mOwner) mOwner->OnRunFinished();
   return NS_ERROR_FAILURE;
 }
+
+bool CUploadStrategy::LoadMoreItems() { return false; }
 
 nsresult CUploadStrategy::OnAllItemsDone() { return 0; }
 

@@ -35,6 +35,56 @@ std::string Files(const std::vector<std::string>& aArguments) {
   return aArguments.empty() ? "needs at least one FILE" : std::string();
 }
 
+std::string Items(const std::vector<std::string>& aArguments) {
+  return aArguments.empty() ? "needs at least one ITEM (a file or an image address)"
+                            : std::string();
+}
+
+std::string OneItem(const std::vector<std::string>& aArguments) {
+  return aArguments.size() == 1 ? std::string() : "takes one ITEM (a file or an image address)";
+}
+
+// The names the toolbar's slideshow options offer, and the codes sent.
+struct NamedCode {
+  const char* name;
+  const char* code;
+};
+const NamedCode kEffects[] = {
+    {"fade", "trans0"}, {"circles", "trans1"}, {"squares", "trans2"}, {"stripes", "trans3"},
+    {nullptr, nullptr},
+};
+const NamedCode kBackgrounds[] = {
+    {"black", "#000000"},  {"blue", "#0000FF"},   {"fuchsia", "#FF00FF"}, {"gray", "#808080"},
+    {"green", "#008000"},  {"lime", "#00FF00"},   {"maroon", "#800000"},  {"navy", "#000080"},
+    {"olive", "#808000"},  {"purple", "#800080"}, {"red", "#FF0000"},     {"silver", "#C0C0C0"},
+    {"teal", "#008080"},   {"white", "#FFFFFF"},  {"yellow", "#FFFF00"},  {nullptr, nullptr},
+};
+const NamedCode kSlideshowSizes[] = {
+    {"320", "320x240 (Small)"}, {"426", "426x320 (Medium)"}, {"640", "640x480 (Big)"},
+    {nullptr, nullptr},
+};
+
+std::string Lower(std::string aText) {
+  for (char& c : aText)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return aText;
+}
+
+// The code of aName in aTable (names compared without case); null when
+// it has none.
+const char* CodeOf(const NamedCode* aTable, const std::string& aName) {
+  for (const NamedCode* entry = aTable; entry->name; ++entry)
+    if (Lower(aName) == entry->name) return entry->code;
+  return nullptr;
+}
+
+std::string Names(const NamedCode* aTable) {
+  std::string names;
+  for (const NamedCode* entry = aTable; entry->name; ++entry)
+    names += std::string(names.empty() ? "" : ", ") + entry->name;
+  return names;
+}
+
 std::string HistoryIndex(const std::vector<std::string>& aArguments) {
   unsigned long long index = 0;
   if (aArguments.size() != 1 || !ParseUnsigned(aArguments[0], 0xFFFFFFFFull, index))
@@ -74,6 +124,12 @@ const CommandUsage kCommands[] = {
      NoArguments},
     {"upload", "FILE...", "the files dropped on a text area; prints the pasted links", Files},
     {"drop", "FILE...", "the files dropped on the toolbar; prints the pages opened", Files},
+    {"transload", "URL...",
+     "images fetched by the service from their addresses; prints the pages opened", Items},
+    {"slideshow", "ITEM... [--effect NAME] [--background NAME] [--size N]",
+     "a slideshow of files and image addresses; prints its import page", Items},
+    {"blog", "ITEM", "one image uploaded and its blog page opened", OneItem},
+    {"tag", "ITEM --tags TEXT", "one image uploaded with tags through the tag queue", OneItem},
     {"paste", "INDEX", "a history entry pasted into a page with two text areas", HistoryIndex},
     {"choose", "", "the Open dialog of the Upload command (needs --display)", NoArguments},
     {"history", "", "the upload history from the registry, oldest first", NoArguments},
@@ -142,7 +198,11 @@ std::string CliUsageText() {
   for (const CommandUsage* command = kCommands; command->name; ++command) {
     std::string head = std::string(command->name) + (*command->arguments ? " " : "") +
                        command->arguments;
-    head.resize(head.size() < 16 ? 16 : head.size() + 1, ' ');
+    // A long head has its summary on a line of its own, in the column.
+    if (head.size() < 16)
+      head.resize(16, ' ');
+    else
+      head += "\n" + std::string(18, ' ');
     text += "  " + head + command->summary + "\n";
   }
   return text;
@@ -181,7 +241,8 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
       continue;
     }
     static const char* const kWithValue[] = {"--profile", "--host-profile", "--module", "--service",
-                                             "--on-error", "--timeout", "--retries"};
+                                             "--on-error", "--timeout", "--retries", "--effect",
+                                             "--background", "--size", "--tags"};
     bool known = false;
     for (const char* option : kWithValue) known = known || name == option;
     if (!known) return Bad("unknown option " + name);
@@ -211,6 +272,22 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
     } else if (name == "--retries") {
       if (!ParseUnsigned(value, 100, number)) return Bad("--retries takes a number from 0 to 100");
       options.retries = static_cast<unsigned>(number);
+    } else if (name == "--effect") {
+      const char* code = CodeOf(kEffects, value);
+      if (!code) return Bad("--effect takes one of " + Names(kEffects));
+      options.effect = code;
+    } else if (name == "--background") {
+      const char* code = CodeOf(kBackgrounds, value);
+      if (!code) return Bad("--background takes one of " + Names(kBackgrounds));
+      options.background = code;
+    } else if (name == "--size") {
+      const char* label = CodeOf(kSlideshowSizes, value);
+      if (!label) return Bad("--size takes one of " + Names(kSlideshowSizes));
+      options.size = label;
+    } else if (name == "--tags") {
+      if (value.empty()) return Bad("--tags needs a text");
+      options.tags = value;
+      options.tagsGiven = true;
     }
   }
   if (words.empty()) return Bad("no command");
@@ -226,6 +303,13 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
   }
   const std::string wrong = command->check(options.arguments);
   if (!wrong.empty()) return Bad(options.command + (wrong[0] == ':' ? "" : " ") + wrong);
+  // The options that belong to one command.
+  const bool slideshowOptions =
+      !options.effect.empty() || !options.background.empty() || !options.size.empty();
+  if (slideshowOptions && options.command != "slideshow")
+    return Bad("--effect, --background and --size are options of slideshow");
+  if (options.tagsGiven != (options.command == "tag"))
+    return Bad(options.tagsGiven ? "--tags is an option of tag" : "tag needs --tags TEXT");
   // The Open dialog waits for a person: only on a display someone sees.
   if (options.command == "choose" && !options.display)
     return Bad("choose shows the Open dialog; run it with --display");

@@ -17,6 +17,11 @@ struct CliOptions {
   unsigned stallSeconds = 60;  // --timeout SECONDS
   bool json = false;           // --json
   bool display = false;        // --display
+  std::string effect;          // --effect NAME of slideshow: its code ("trans0"...)
+  std::string background;      // --background NAME of slideshow: its code ("#FFFFFF"...)
+  std::string size;            // --size N of slideshow: its size label ("640x480 (Big)")
+  std::string tags;            // --tags TEXT of tag
+  bool tagsGiven = false;
   std::string command;
   std::vector<std::string> arguments;
 };

@@ -8,7 +8,10 @@
 const CliCommand kCliCommands[] = {
     {"status", RunStatusCommand},   {"upload", RunUploadCommand}, {"drop", RunDropCommand},
     {"paste", RunPasteCommand},     {"choose", RunChooseCommand}, {"history", RunHistoryCommand},
-    {"get", RunGetCommand},         {"set", RunSetCommand},       {nullptr, nullptr},
+    {"get", RunGetCommand},         {"set", RunSetCommand},
+    {"transload", RunTransloadCommand}, {"slideshow", RunSlideshowCommand},
+    {"blog", RunBlogCommand},       {"tag", RunTagCommand},
+    {nullptr, nullptr},
 };
 
 CliContext& Cli() {

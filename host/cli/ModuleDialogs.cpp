@@ -10,7 +10,8 @@
 namespace {
 
 // Captions of the boxes that ask whether to retry.
-const wchar_t* const kRetryCaptions[] = {L"Upload error", L"Create SlideShow Error"};
+const wchar_t* const kRetryCaptions[] = {L"Upload error", L"Transload error",
+                                         L"Create SlideShow Error"};
 // The refused-files list and the progress window share the module's
 // caption; the list has a list view, the window a progress bar.
 const wchar_t kModuleCaption[] = L"Tavlora\u00AE - Image Hosting";

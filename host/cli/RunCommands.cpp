@@ -5,7 +5,11 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
+#include <functional>
+#include <new>
+#include <set>
 
 #include "host/cli/CliContext.h"
 #include "host/cli/HistoryReader.h"
@@ -13,13 +17,18 @@
 #include "host/cli/Report.h"
 #include "host/cli/RunMonitor.h"
 #include "host/cli/RunOutcome.h"
-#include "host/runtime/Host.h"
 #include "host/cli/ToolbarScripts.h"
+#include "host/runtime/Host.h"
+#include "host/runtime/MessageLoop.h"
 #include "host/runtime/Utf8.h"
 #include "host/runtime/dom/HtmlDocument.h"
 #include "host/runtime/dom/HtmlTextAreaElement.h"
+#include "idl/nsIFileUploader.h"
 #include "idl/nsIToolbarService.h"
 #include "platform/ComPtr.h"
+#include "win/ScopedHandle.h"
+#include "win/ScopedSafeArray.h"
+#include "win/ScopedVariant.h"
 
 namespace {
 
@@ -64,6 +73,31 @@ void RefuseNow(RunOutcome& aOutcome, const std::string& aTyped, const std::strin
   aOutcome.AddNotHandedOver(aTyped, aReason);
 }
 
+// The absolute Windows path of a typed file that the module can open;
+// empty (and the reason reported) otherwise.
+std::wstring CheckedPath(const std::string& aTyped, RunOutcome& aOutcome) {
+  const std::wstring path = FullPath(Utf8ToWide(aTyped));
+  if (path.size() > kLongestPath) {
+    RefuseNow(aOutcome, aTyped,
+              "the path is longer than the Windows limit of " + std::to_string(kLongestPath) +
+                  " characters");
+    return std::wstring();
+  }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    std::fprintf(stderr, "tavlora: no such file: %s\n", aTyped.c_str());
+    aOutcome.AddNotHandedOver(aTyped, "no such file");
+    return std::wstring();
+  }
+  if (!AnsiCanHold(path)) {
+    RefuseNow(aOutcome, aTyped,
+              "its path cannot be written in the Windows code page " + std::to_string(GetACP()) +
+                  ", by which the module opens files");
+    return std::wstring();
+  }
+  return path;
+}
+
 // The files of the command as absolute Windows paths. Each file is an item
 // of the outcome; those the module could not open are reported now and
 // left out.
@@ -71,25 +105,8 @@ std::vector<std::wstring> PrepareFiles(const std::vector<std::string>& aArgument
                                        RunOutcome& aOutcome) {
   std::vector<std::wstring> paths;
   for (const std::string& typed : aArguments) {
-    const std::wstring path = FullPath(Utf8ToWide(typed));
-    if (path.size() > kLongestPath) {
-      RefuseNow(aOutcome, typed,
-                "the path is longer than the Windows limit of " + std::to_string(kLongestPath) +
-                    " characters");
-      continue;
-    }
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      std::fprintf(stderr, "tavlora: no such file: %s\n", typed.c_str());
-      aOutcome.AddNotHandedOver(typed, "no such file");
-      continue;
-    }
-    if (!AnsiCanHold(path)) {
-      RefuseNow(aOutcome, typed,
-                "its path cannot be written in the Windows code page " +
-                    std::to_string(GetACP()) + ", by which the module opens files");
-      continue;
-    }
+    const std::wstring path = CheckedPath(typed, aOutcome);
+    if (path.empty()) continue;
     aOutcome.Add(typed, WideToUtf8(path));
     paths.push_back(path);
   }
@@ -152,7 +169,8 @@ int ReportPages(const ToolbarScripts& aScripts, Report& aReport) {
       if (load.hasPostData) page.post = FormFields(load.body);
       if (page.post) {
         int ids = 0;
-        for (const auto& field : *page.post) ids += field.first == "id[]";
+        // The pictures page names them by "id[]", the slideshow import by "url[]".
+        for (const auto& field : *page.post) ids += field.first == "id[]" || field.first == "url[]";
         if (ids) pictures = (pictures < 0 ? 0 : pictures) + ids;
       } else if (page.url.find("/done.php?") != std::string::npos) {
         pictures = (pictures < 0 ? 0 : pictures) + 1;
@@ -169,9 +187,9 @@ int ReportPages(const ToolbarScripts& aScripts, Report& aReport) {
 // The common body of drop and choose: the toolbar service is the target
 // and the pages it opens are what is printed. The module tells its results
 // only through that page, so the files it got past count as uploaded.
-int RunToolbarTargetCommand(const std::vector<std::wstring>& aPaths, RunOutcome& aOutcome,
-                            nsresult (*aStart)(nsIToolbarService*,
-                                               const std::vector<std::wstring>&)) {
+int RunToolbarTargetCommand(
+    const std::vector<std::wstring>& aPaths, RunOutcome& aOutcome,
+    const std::function<nsresult(nsIToolbarService*, const std::vector<std::wstring>&)>& aStart) {
   Report report;
   std::string cancelReason;
   if (Interrupt::Requested()) {
@@ -294,4 +312,204 @@ int RunPasteCommand(const std::vector<std::string>& aArguments) {
     report.AddLink(WideToUtf8(textArea->value()));
   report.Print(Cli().options.json);
   return 0;
+}
+
+// ---- the uploader's run methods, called as the toolbar's scripts call them ----
+
+namespace {
+
+bool StartsWithNoCase(const std::string& aText, const char* aPrefix) {
+  for (size_t i = 0; aPrefix[i]; ++i) {
+    if (i >= aText.size() || std::tolower(static_cast<unsigned char>(aText[i])) !=
+                                 std::tolower(static_cast<unsigned char>(aPrefix[i])))
+      return false;
+  }
+  return true;
+}
+
+// "file:///C:/dir/my%20photo.png" for C:\dir\my photo.png, as a browser
+// writes a local file's address; empty when the path holds a "%", which
+// the module would read back as an escape.
+std::wstring FileUrl(const std::wstring& aPath) {
+  if (aPath.find(L'%') != std::wstring::npos) return std::wstring();
+  std::wstring url = L"file:///";
+  for (wchar_t c : aPath) {
+    if (c == L'\\')
+      url += L'/';
+    else if (c == L' ')
+      url += L"%20";
+    else
+      url += c;
+  }
+  return url;
+}
+
+// The items of the command: image addresses as they are, local files as
+// file URLs of their full paths. Each is an item of the outcome, named as
+// the module's boxes name it.
+std::vector<std::wstring> PrepareItems(const std::vector<std::string>& aArguments,
+                                       RunOutcome& aOutcome) {
+  std::vector<std::wstring> items;
+  for (const std::string& typed : aArguments) {
+    std::wstring item;
+    if (StartsWithNoCase(typed, "http://") || StartsWithNoCase(typed, "https://") ||
+        StartsWithNoCase(typed, "ftp://") || StartsWithNoCase(typed, "file:///")) {
+      item = Utf8ToWide(typed);
+      if (!AnsiCanHold(item)) {
+        RefuseNow(aOutcome, typed, "it cannot be written in the Windows code page " +
+                                       std::to_string(GetACP()));
+        continue;
+      }
+    } else {
+      const std::wstring path = CheckedPath(typed, aOutcome);
+      if (path.empty()) continue;
+      item = FileUrl(path);
+      if (item.empty()) {
+        RefuseNow(aOutcome, typed, "a \"%\" in its path cannot be written as a file address");
+        continue;
+      }
+    }
+    aOutcome.Add(typed, WideToUtf8(item));
+    items.push_back(item);
+  }
+  return items;
+}
+
+// A VT_ARRAY | VT_BSTR vector, lower bound 0.
+win::ScopedVariant TextListVariant(const std::vector<std::wstring>& aTexts) {
+  win::ScopedSafeArray array(SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(aTexts.size())));
+  if (!array) throw std::bad_alloc();
+  {
+    win::ScopedSafeArrayLock data(array.Get());
+    if (FAILED(data.Result())) throw std::bad_alloc();
+    BSTR* elements = data.DataAs<BSTR>();
+    for (size_t i = 0; i < aTexts.size(); ++i) {
+      elements[i] = SysAllocStringLen(aTexts[i].data(), static_cast<UINT>(aTexts[i].size()));
+      if (!elements[i]) throw std::bad_alloc();
+    }
+  }
+  return win::ScopedVariant::FromArray(array.Take(), VT_BSTR);
+}
+
+win::ScopedVariant TextOrEmpty(const std::string& aText) {
+  return aText.empty() ? win::ScopedVariant() : win::ScopedVariant::FromText(Utf8ToWide(aText));
+}
+
+// A new uploader whose results go to the toolbar service (its history and
+// browser windows), as the scripts make one; null when none can be made.
+ComPtr<nsIFileUploader> MakeUploader(nsIToolbarService* aToolbar) {
+  ComPtr<nsIFileUploader> uploader;
+  Host::components()->CreateInstanceByContractID("@TavloraCorp/nsFileUploader;1", nullptr,
+                                                 nsIFileUploader::GetIID(),
+                                                 uploader.ReceiveVoid());
+  if (uploader) uploader->SetTarget(aToolbar);
+  return uploader;
+}
+
+VARIANT_BOOL PublicStatus(nsIToolbarService* aToolbar) {
+  PRBool isPublic = PR_TRUE;
+  aToolbar->GetPublicStatus(&isPublic);
+  return isPublic ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+// The queue files beside the module, by name.
+std::set<std::wstring> QueueFiles() {
+  std::wstring folder = Cli().options.module.empty() ? Host::ExecutableDir() + L"\\tavlora.dll"
+                                                     : Utf8ToWide(Cli().options.module);
+  folder = folder.substr(0, folder.find_last_of(L'\\') + 1) + L"upload\\";
+  std::set<std::wstring> files;
+  WIN32_FIND_DATAW found;
+  const win::ScopedFindHandle search(FindFirstFileW((folder + L"tag*.tmp").c_str(), &found));
+  if (!search.IsValid()) return files;
+  do files.insert(folder + found.cFileName);
+  while (FindNextFileW(search.Get(), &found));
+  return files;
+}
+
+// An uploader call that starts a run for the items.
+using UploaderCall = nsresult (*)(nsIFileUploader*, nsIToolbarService*,
+                                  const std::vector<std::wstring>&);
+
+int RunUploaderCommand(const std::vector<std::string>& aArguments, UploaderCall aCall) {
+  RunOutcome outcome;
+  std::vector<std::wstring> items = PrepareItems(aArguments, outcome);
+  if (items.empty()) {
+    Report report;
+    return Finish(outcome, std::string(), report);
+  }
+  return RunToolbarTargetCommand(items, outcome, [aCall](nsIToolbarService* aToolbar,
+                                                         const std::vector<std::wstring>& aItems) {
+    ComPtr<nsIFileUploader> uploader = MakeUploader(aToolbar);
+    if (!uploader) return static_cast<nsresult>(NS_ERROR_FAILURE);
+    try {
+      return aCall(uploader.Get(), aToolbar, aItems);
+    } catch (const std::bad_alloc&) {
+      return static_cast<nsresult>(NS_ERROR_OUT_OF_MEMORY);
+    }
+  });
+}
+
+}  // namespace
+
+int RunTransloadCommand(const std::vector<std::string>& aArguments) {
+  return RunUploaderCommand(aArguments, [](nsIFileUploader* aUploader, nsIToolbarService* aToolbar,
+                                           const std::vector<std::wstring>& aItems) {
+    return aUploader->TransloadUrls(TextListVariant(aItems).Get(), win::ScopedVariant().Get(),
+                                    PublicStatus(aToolbar), win::ScopedVariant().Get(),
+                                    win::ScopedVariant().Get());
+  });
+}
+
+int RunSlideshowCommand(const std::vector<std::string>& aArguments) {
+  return RunUploaderCommand(aArguments, [](nsIFileUploader* aUploader, nsIToolbarService* aToolbar,
+                                           const std::vector<std::wstring>& aItems) {
+    const CliOptions& options = Cli().options;
+    return aUploader->CreateSlideshow(
+        TextListVariant(aItems).Get(), TextOrEmpty(options.size).Get(), PublicStatus(aToolbar),
+        win::ScopedVariant().Get(), TextOrEmpty(options.effect).Get(),
+        TextOrEmpty(options.background).Get());
+  });
+}
+
+int RunBlogCommand(const std::vector<std::string>& aArguments) {
+  return RunUploaderCommand(aArguments, [](nsIFileUploader* aUploader, nsIToolbarService* aToolbar,
+                                           const std::vector<std::wstring>& aItems) {
+    return aUploader->PostToBlog(win::ScopedVariant::FromText(aItems.at(0)).Get(),
+                                 win::ScopedVariant().Get(), PublicStatus(aToolbar),
+                                 win::ScopedVariant().Get(), win::ScopedVariant().Get());
+  });
+}
+
+int RunTagCommand(const std::vector<std::string>& aArguments) {
+  return RunUploaderCommand(aArguments, [](nsIFileUploader* aUploader, nsIToolbarService* aToolbar,
+                                           const std::vector<std::wstring>& aItems) {
+    const std::set<std::wstring> before = QueueFiles();
+    const nsresult rv = aUploader->UploadTaggedFiles(
+        win::ScopedVariant::FromText(aItems.at(0)).Get(),
+        win::ScopedVariant::FromText(Utf8ToWide(Cli().options.tags)).Get(),
+        win::ScopedVariant::FromBool(PublicStatus(aToolbar) == VARIANT_TRUE).Get(),
+        win::ScopedVariant().Get(), win::ScopedVariant().Get());
+    if (NS_SUCCEEDED(rv)) return rv;
+    // A tag upload of another uploader runs: the item waits in the queue
+    // for it, and is sent once that one's own items are done.
+    std::vector<std::wstring> queued;
+    for (const std::wstring& file : QueueFiles())
+      if (!before.count(file)) queued.push_back(file);
+    if (queued.empty()) return rv;
+    std::fprintf(stderr, "tavlora: another tag upload is running; the item waits in its queue\n");
+    const bool sent = MessageLoop::RunUntil(
+        [&queued] {
+          for (const std::wstring& file : queued)
+            if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+          return true;
+        },
+        Cli().options.stallSeconds * 1000u);
+    if (!sent) {
+      std::fprintf(stderr, "tavlora: the item is still queued after %u s\n",
+                   Cli().options.stallSeconds);
+      return static_cast<nsresult>(NS_ERROR_FAILURE);
+    }
+    std::fprintf(stderr, "tavlora: the running tag upload sent the item\n");
+    return static_cast<nsresult>(NS_OK);
+  });
 }

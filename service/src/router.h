@@ -108,6 +108,9 @@ class Router {
   // slideshow_handlers.cpp
   void CreateSlideshow(const Request& req, Response& res, const Form& form);
   void ImportSlideshow(const Request& req, Response& res, const Form& form);
+  void ShowSlideshow(const Request& req, Response& res, const Form& form);
+  // Whether the request came to the image server that keeps the show.
+  bool OnShowServer(const Slideshow& show) const;
   // page_handlers.cpp
   void Home(const Request& req, Response& res, const Form& form);
   void ShowImage(const Request& req, Response& res, const Form& form);

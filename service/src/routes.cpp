@@ -238,6 +238,7 @@ void Router::Install() {
       {"POST", "/transload.php", HostRule::kSite, true, &Router::Transload},
       {"POST", "/slideshow/index.php", HostRule::kSite, true, &Router::CreateSlideshow},
       {"POST", "/slideshow/import.php", HostRule::kImageServer, true, &Router::ImportSlideshow},
+      {"GET", "/slideshow/view.php", HostRule::kImageServer, true, &Router::ShowSlideshow},
       {"POST", "/toolbar/pictures.php", HostRule::kSite, true, &Router::Pictures},
       {"GET", "/toolbar/pictures.php", HostRule::kSite, true, &Router::Pictures},
       {"GET", "/v_images.php", HostRule::kRegistration, true, &Router::ImageList},

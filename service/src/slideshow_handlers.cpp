@@ -1,8 +1,14 @@
 // The slideshows: made on the site (POST /slideshow/index.php), filled
-// on their image server (POST /slideshow/import.php).
+// on their image server (POST /slideshow/import.php) and shown there
+// (GET /slideshow/view.php?id=...).
 #include "router.h"
 
 namespace tavlora {
+
+bool Router::OnShowServer(const Slideshow& show) const {
+  return t_ctx.kind == HostKind::kLocal || state_.settings.any_host ||
+         (t_ctx.kind == HostKind::kImageServer && FirstLabel(t_ctx.host) == show.server);
+}
 
 void Router::CreateSlideshow(const Request&, Response& res, const Form& form) {
   if (form.Value("xml") != "yes") return SetText(res, 400, "slideshow creation expects the field xml=yes");
@@ -17,9 +23,7 @@ void Router::ImportSlideshow(const Request&, Response& res, const Form& form) {
   if (!show || show->auth_key != form.Value("auth_key")) {
     return SetHtml(res, 403, MessagePage("Slideshow refused", "Unknown slideshow or wrong key: " + id));
   }
-  const bool right_server = t_ctx.kind == HostKind::kLocal || state_.settings.any_host ||
-                            (t_ctx.kind == HostKind::kImageServer && FirstLabel(t_ctx.host) == show->server);
-  if (!right_server) {
+  if (!OnShowServer(*show)) {
     return SetHtml(res, 404, MessagePage("Wrong server", "Slideshow " + id + " is not kept on " + t_ctx.host));
   }
   Slideshow content;
@@ -31,6 +35,16 @@ void Router::ImportSlideshow(const Request&, Response& res, const Form& form) {
   auto stored = state_.slideshows.Import(id, form.Value("auth_key"), content);
   if (!stored) return SetHtml(res, 403, MessagePage("Slideshow refused", "Unknown slideshow or wrong key: " + id));
   SetHtml(res, 200, SlideshowPage(*stored, Resolve(stored->slides), domain()));
+}
+
+void Router::ShowSlideshow(const Request& req, Response& res, const Form&) {
+  const std::string id = req.get_param_value("id");
+  auto show = state_.slideshows.Find(id);
+  // A show that was made but never imported has nothing to show yet.
+  if (!show || !show->created || !OnShowServer(*show)) {
+    return SetHtml(res, 404, MessagePage("No such slideshow", "No slideshow " + id + " on " + t_ctx.host));
+  }
+  SetHtml(res, 200, SlideshowPage(*show, Resolve(show->slides), domain()));
 }
 
 }  // namespace tavlora

@@ -83,7 +83,7 @@ TEST_F(PagesTest, BlogPageNamesTheImageOfTheShortLink) {
   EXPECT_EQ(Get("http://blog.tavlora.test/blogpost/postblog.php").status, 400);
 }
 
-TEST_F(PagesTest, SlideshowIsCreatedThenImportedOnItsServer) {
+TEST_F(PagesTest, SlideshowIsCreatedThenImportedAndShownOnItsServer) {
   std::string link1 = *XmlText(Upload("s1.bmp", MakeBmp(9, 9, "\x05")).body, "image_link");
   std::string link2 = *XmlText(Upload("s2.bmp", MakeBmp(9, 9, "\x06")).body, "image_link");
   ModuleForm create;
@@ -106,6 +106,8 @@ TEST_F(PagesTest, SlideshowIsCreatedThenImportedOnItsServer) {
     return form;
   };
   const std::string import_url = "http://" + server + ".tavlora.test/slideshow/import.php";
+  const std::string view_url = "http://" + server + ".tavlora.test/slideshow/view.php?id=" + *id;
+  EXPECT_EQ(Get(view_url).status, 404) << "nothing to show before the import";
   RawResponse page = Post(import_url, import_form(*key));
   ASSERT_EQ(page.status, 200) << page.body;
   EXPECT_NE(page.body.find(*id), std::string::npos);
@@ -117,8 +119,15 @@ TEST_F(PagesTest, SlideshowIsCreatedThenImportedOnItsServer) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_LT(second, first);
 
+  RawResponse view = Get(view_url);
+  ASSERT_EQ(view.status, 200);
+  EXPECT_LT(view.body.find(link2), view.body.find(link1));
+  EXPECT_NE(view.body.find("#FFFFFF"), std::string::npos);
+
   EXPECT_EQ(Post(import_url, import_form("wrong")).status, 403);
   const std::string other = server == "img1" ? "img2" : "img1";
+  EXPECT_EQ(Get("http://" + other + ".tavlora.test/slideshow/view.php?id=" + *id).status, 404);
+  EXPECT_EQ(Get("http://" + server + ".tavlora.test/slideshow/view.php?id=" + server + "/nosuchshow").status, 404);
   EXPECT_EQ(Post("http://" + other + ".tavlora.test/slideshow/import.php", import_form(*key)).status, 404);
   ModuleForm no_xml;
   no_xml.AddField("xml", "no");

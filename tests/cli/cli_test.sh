@@ -95,6 +95,12 @@ an unknown command|frobnicate
 upload without files|upload
 an unknown --on-error|--on-error maybe upload examples/sample.png
 choose without --display|choose
+transload without an address|transload
+blog with two items|blog a.png b.png
+tag without --tags|tag examples/sample.png
+--tags with another command|--tags sea transload http://www.tavlora.test/a.png
+a slideshow size that is not offered|slideshow examples/sample.png --size 500
+an unknown effect|slideshow examples/sample.png --effect wobble
 EOF
 check "bad usage starts no Wine" test ! -e "$work/fresh/wine"
 for help in --help help; do
@@ -213,6 +219,53 @@ check "two uploads on one profile both succeed" test "$code_a$code_b" = 00
 check "... one of them waited, saying so" grep -q '^tavlora: waiting for the other command on the profile' "$work/both.a.err" "$work/both.b.err"
 check "... and the history holds all four" \
   test "$(tav history | cut -f2 | grep -c '^name=both[1-4].png$')" = 4
+
+# --- transload, slideshow, blog and tag: the uploader's other run methods -----------
+start_service
+on_service() { tav --service "127.0.0.1:$port" "$@"; }
+on_service upload examples/sample.png >/dev/null 2>&1
+link=$(on_service history | tail -1 | tr '\t' '\n' | sed -n 's/^image_link=//p')
+out=$(on_service transload "$link" 2>"$work/transload.err"); code=$?
+check "transload of a hosted image exits 0" test "$code" = 0
+check "... opens the copy's done page" grep -q '^GET http://www.tavlora.test/done.php?id=' <<<"$out"
+check "... having sent its address to the transload endpoint" \
+  grep -q "^POST http://www.tavlora.test:80/transload.php 200 .* field:url=$link\$" "$service_log"
+out=$(on_service transload "${link%/*}/missing.png" 2>"$work/transload.err"); code=$?
+check "transload of an image the service cannot fetch exits 1" test "$code" = 1
+check "... naming it with the transload box's text" \
+  grep -q '^tavlora: skipped .*missing.png: Cannot transload url: ' "$work/transload.err"
+
+out=$(on_service slideshow examples/landscape.jpg "$link" --effect squares --background navy --size 320 \
+      2>"$work/slideshow.err"); code=$?
+check "slideshow of a file and a hosted image exits 0" test "$code" = 0
+check "... posts its import page to the show's own server" \
+  grep -q '^POST http://img[0-9]*.tavlora.test/slideshow/import.php$' <<<"$out"
+check "... with both images, the size, effect and colour" \
+  bash -c '[ "$(grep -c "^  url\[\]=i/" <<<"$1")" = 2 ] && grep -qx "  optsize=320x240" <<<"$1" &&
+           grep -qx "  fadein=trans2" <<<"$1" && grep -qx "  background=#000080" <<<"$1"' _ "$out"
+check "... which the service accepted" grep -q '/slideshow/import.php 200 ' "$service_log"
+check "--effect only with slideshow" bash -c '! "$@" >/dev/null 2>&1' _ "$root/tavlora" transload "$link" --effect fade
+
+out=$(on_service blog "$link" 2>/dev/null); code=$?
+check "blog exits 0" test "$code" = 0
+blog=$(sed -n 's/^GET \(http:\/\/blog.tavlora.test\/blogpost\/postblog.php?id=i\/.*\)$/\1/p' <<<"$out")
+check "... opens the blog page of the copy's short link" test -n "$blog"
+check "... which the service shows" test "$(curl -s -o /dev/null -w '%{http_code}' -x "127.0.0.1:$port" "$blog")" = 200
+
+# Two tag runs started together on one profile: the profile takes them in
+# turn, each through the queue beside the module.
+queue=$root/build/mingw32/bin/upload
+on_service tag "$link" --tags "first run" >/dev/null 2>"$work/tag.a.err" &
+first=$!
+on_service tag "$link" --tags "second run" >/dev/null 2>"$work/tag.b.err" &
+second=$!
+wait "$first"; code_a=$?
+wait "$second"; code_b=$?
+check "two tag runs started together both exit 0" test "$code_a$code_b" = 00
+check "... each item sent once with its tags" \
+  bash -c '[ "$(grep -c "/transload.php 200 .*field:tags=first%20run" "$1")" = 1 ] &&
+           [ "$(grep -c "/transload.php 200 .*field:tags=second%20run" "$1")" = 1 ]' _ "$service_log"
+check "... and no queue file left" test -z "$(find "$queue" -name 'tag*.tmp' 2>/dev/null)"
 
 # --- SIGTERM to the command's process group mid-run --------------------------------
 start_service --fault /=delay:1000

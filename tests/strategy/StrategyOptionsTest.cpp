@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "formats/MultipartForm.h"
 #include "shell/ToolbarSettings.h"
 #include "tests/strategy/StrategyHarness.h"
 #include "tests/support/TestHost.h"
+#include "uploader/PostToBlogStrategy.h"
+#include "uploader/QueueStrategy.h"
+#include "uploader/SlideShowStrategy.h"
 #include "uploader/UploadStrategyFactory.h"
 
 namespace {
@@ -287,14 +291,23 @@ TEST_F(StrategyOptionsTest, RunWithNoItemsPostsNothing) {
   EXPECT_EQ(0, strategy.OnAllItemsDone());
 }
 
-TEST_F(StrategyOptionsTest, FactoryMakesTheFileStrategyOnly) {
-  std::unique_ptr<CUploadStrategy> file = CreateFileUploadStrategy(mUploader->owner());
-  ASSERT_NE(nullptr, file);
-  EXPECT_NE(nullptr, dynamic_cast<CFileUploadStrategy*>(file.get()));
-  EXPECT_EQ(nullptr, CreateTransloadStrategy(mUploader->owner()));
-  EXPECT_EQ(nullptr, CreateSlideShowStrategy(mUploader->owner()));
-  EXPECT_EQ(nullptr, CreatePostToBlogStrategy(mUploader->owner()));
-  EXPECT_EQ(nullptr, CreateQueueStrategy(mUploader->owner()));
+TEST_F(StrategyOptionsTest, FactoryMakesTheStrategyOfEachRunMethod) {
+  struct Case {
+    std::unique_ptr<CUploadStrategy> (*create)(CUploadOwner*);
+    const std::type_info& type;
+  } cases[] = {
+      {CreateFileUploadStrategy, typeid(CFileUploadStrategy)},
+      {CreateTransloadStrategy, typeid(CTransloadStrategy)},
+      {CreateSlideShowStrategy, typeid(CSlideShowStrategy)},
+      {CreatePostToBlogStrategy, typeid(CPostToBlogStrategy)},
+      {CreateQueueStrategy, typeid(CQueueStrategy)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type.name());
+    std::unique_ptr<CUploadStrategy> made = c.create(mUploader->owner());
+    ASSERT_NE(nullptr, made);
+    EXPECT_TRUE(typeid(*made) == c.type);
+  }
 }
 
 // A task that fails at everything.

@@ -7,39 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <sstream>
 
 #include "ServiceConfig.h"
 #include "base/ModuleResources.h"
 #include "formats/AnsiText.h"
 #include "resources/resource.h"
-#include "tests/strategy/StrategyHarness.h"
+#include "tests/strategy/StrategyRunFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HostFetch.h"
-#include "tests/support/StandInServiceSuite.h"
-#include "tests/support/TestHost.h"
 #include "tests/support/WindowReaders.h"
 
 namespace {
-
-const std::wstring kDialogCaption = L"Tavlora\u00AE - Image Hosting";
-const std::wstring kErrorCaption = L"Upload error";
-
-// One upload request as the service logged it.
-struct LoggedUpload {
-  std::string url;
-  std::vector<std::pair<std::string, std::string>> parts;  // file parts: the file name
-  std::string Names() const {
-    std::string names;
-    for (const auto& part : parts) names += (names.empty() ? "" : ",") + part.first;
-    return names;
-  }
-  std::string Field(const std::string& aName) const {
-    for (const auto& part : parts)
-      if (part.first == aName) return part.second;
-    return "(none)";
-  }
-};
 
 // The file strategy whose fourth item cannot be posted: its endpoint is no URL.
 class CFourthFailsStrategy : public CFileUploadStrategy {
@@ -48,93 +26,6 @@ class CFourthFailsStrategy : public CFileUploadStrategy {
   std::wstring GetEndpointUrl() override {
     return mCurrentIndex == 3 ? std::wstring() : CFileUploadStrategy::GetEndpointUrl();
   }
-};
-
-class StrategyRunTest : public StandInServiceSuite {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sStartError.empty()) << sStartError;
-    ClearToolbarRegistry();
-    ASSERT_EQ(NS_OK, mHost.Start(false));
-    mUploader = std::make_unique<CTestUploader>();
-    sService->UseAsProxy();
-    ASSERT_TRUE(sService->ResetFaults());
-    mLogStart = sService->LogLines().size();
-  }
-  void TearDown() override {
-    mUploader.reset();
-    mHost.Quit();
-    ClearToolbarRegistry();
-  }
-
-  std::wstring Image(const wchar_t* aName) {
-    const std::wstring path = mFolder.File(aName);
-    MakeTestFile(path, 200);
-    return path;
-  }
-
-  // The uploads to "/" logged since the test began.
-  std::vector<LoggedUpload> Uploads() const {
-    std::vector<LoggedUpload> uploads;
-    const std::vector<std::string> lines = sService->LogLines();
-    for (size_t i = mLogStart; i < lines.size(); ++i) {
-      std::istringstream words(lines[i]);
-      std::string method, url, word;
-      words >> method >> url;
-      if (method != "POST" || url.find("/_control/") != std::string::npos) continue;
-      LoggedUpload upload{url, {}};
-      while (words >> word) {
-        const bool field = word.rfind("field:", 0) == 0;
-        const bool file = word.rfind("file:", 0) == 0;
-        if (!field && !file) continue;
-        const std::string rest = word.substr(field ? 6 : 5);
-        const size_t equals = rest.find('=');
-        std::string value = rest.substr(equals + 1);
-        if (file) value = value.substr(0, value.find(';'));
-        upload.parts.emplace_back(rest.substr(0, equals), value);
-      }
-      uploads.push_back(upload);
-    }
-    return uploads;
-  }
-  std::string UploadedFiles() const {
-    std::string names;
-    for (const LoggedUpload& upload : Uploads())
-      names += (names.empty() ? "" : ",") + upload.Field("fileupload");
-    return names;
-  }
-
-  // Sets a fault on the next aCount uploads once the post task has heard
-  // of aAfterItems accepted items.
-  void FaultAfter(int aAfterItems, const std::string& aMode) {
-    if (aAfterItems == 0) {
-      ASSERT_TRUE(sService->SetFault("/", aMode, 1));
-      return;
-    }
-    mUploader->onTaskCall = [this, aAfterItems, aMode,
-                             seen = 0](const std::wstring& aEntry) mutable {
-      if (aEntry.rfind(L"AddItem", 0) == 0 && ++seen == aAfterItems) {
-        EXPECT_TRUE(sService->SetFault("/", aMode, 1));
-      }
-    };
-  }
-
-  std::wstring Progress() const {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(mUploader->progress().GetHwnd(), 204, text, 256);
-    return text;
-  }
-  int ProgressPos() const {
-    return static_cast<int>(
-        SendDlgItemMessageW(mUploader->progress().GetHwnd(), 205, PBM_GETPOS, 0, 0));
-  }
-  bool ProgressVisible() const { return IsWindowVisible(mUploader->progress().GetHwnd()) != FALSE; }
-
-  TestHost mHost;
-  TempFolder mFolder;
-  size_t mLogStart = 0;
-  // Made once the host runs: its poster takes the host's managers.
-  std::unique_ptr<CTestUploader> mUploader;
 };
 
 TEST_F(StrategyRunTest, EachFileIsPostedWithItsFieldsInOrder) {

@@ -1,6 +1,6 @@
 // Scenes for scripts/screenshots, not run by the test suite: the progress
-// window, the refused-files list, a strip of thumbnails and a layered popup
-// held open until the script has taken their pictures
+// window, the refused-files list, a strip of thumbnails, a layered popup,
+// the page image selection dialog and the tags prompt held open until the script has taken their pictures
 // (tests/support/ScreenshotHold.h); TAVLORA_EXAMPLES_DIR names the folder of
 // the example pictures.
 #include <windows.h>
@@ -19,10 +19,13 @@
 #include "tests/support/TestPictures.h"
 #include "tests/ui/PopupTestDialog.h"
 #include "tests/ui/UiTestSupport.h"
+#include "resources/ui_ids.h"
 #include "ui/GdiplusSession.h"
+#include "ui/ImageSelectDialog.h"
 #include "ui/InvalidFilesDialog.h"
 #include "ui/LayeredPopupDialog.h"
 #include "ui/ProgressDialog.h"
+#include "ui/TagsPrompt.h"
 #include "ui/ThumbnailList.h"
 #include "win/ScopedGeneric.h"
 
@@ -145,6 +148,47 @@ TEST(ScreenshotScenes, DISABLED_ThumbnailStripAndLayeredPopup) {
                         HoldForPicture(aPopup, L"popup", false, 14);
                       });
   EXPECT_EQ(IDCANCEL, popup.DoModal());
+  EXPECT_TRUE(answer.Wait());
+}
+
+TEST(ScreenshotScenes, DISABLED_PageSelectionAndTagsPrompt) {
+  if (ShotDir().empty()) GTEST_SKIP() << "TAVLORA_SHOT_DIR is not set";
+  const std::wstring examples = FolderFromEnvironment(L"TAVLORA_EXAMPLES_DIR");
+  TempFolder folder;
+  CGdiplusSession gdiplus;
+  ASSERT_TRUE(WriteScenePicture(folder.File(L"evening.png"), 160, 300));
+  ASSERT_TRUE(WriteScenePicture(folder.File(L"panorama.png"), 900, 200));
+  // The page's images, as the command hands them over: addresses and the
+  // thumbnails of their pictures.
+  std::vector<std::wstring> addresses = {L"http://www.example.test/trip/landscape.jpg",
+                                         L"http://www.example.test/trip/sample.png",
+                                         L"http://www.example.test/trip/evening.png",
+                                         L"http://www.example.test/trip/panorama.png"};
+  std::vector<std::string> pictures = {
+      WideToAnsi(examples + L"\\landscape.jpg"), WideToAnsi(examples + L"\\sample.png"),
+      WideToAnsi(folder.File(L"evening.png")), WideToAnsi(folder.File(L"panorama.png"))};
+  {
+    CImageSelectDialog dialog(addresses, MakeThumbnailList(pictures));
+    DialogAnswer answer(kDialogCaption, L"Check images to upload", IDCANCEL, 10000,
+                        [](HWND aDialog) {
+                          list_mouse::ClickCheckBox(GetDlgItem(aDialog, IDC_PAGE_IMAGE_LIST), 1);
+                          Sleep(300);  // painted
+                          HoldForPicture(aDialog, L"page-selection", false);
+                        });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_TRUE(answer.Wait());
+  }
+
+  CTagsPrompt prompt(120, 120);
+  prompt.SetTags("red, car, sunset");
+  DialogAnswer answer(L"", L"Type list of tags describing this image, separated by comma in the "
+                      L"box below.\nYou will see your tagged images at your Tavlora VaZizive page.",
+                      0, 10000, [](HWND aPrompt) {
+                        Sleep(300);  // painted
+                        HoldForPicture(aPrompt, L"tags", false, 14);
+                        PostMessageW(aPrompt, WM_KEYDOWN, VK_ESCAPE, 1);
+                      });
+  EXPECT_EQ(IDCANCEL, prompt.DoModal());
   EXPECT_TRUE(answer.Wait());
 }
 

@@ -1,5 +1,7 @@
 #include "tests/ui/UiTestSupport.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
@@ -33,3 +35,74 @@ LRESULT CALLBACK SentMessageRecorder::Hook(int aCode, WPARAM aWParam, LPARAM aLP
   }
   return CallNextHookEx(nullptr, aCode, aWParam, aLParam);
 }
+
+namespace list_mouse {
+namespace {
+
+LPARAM At(POINT aPoint) { return MAKELPARAM(aPoint.x, aPoint.y); }
+
+RECT ItemRect(HWND aList, int aRow, int aPart) {
+  RECT rect = {};
+  rect.left = aPart;
+  SendMessageW(aList, LVM_GETITEMRECT, aRow, reinterpret_cast<LPARAM>(&rect));
+  return rect;
+}
+
+}  // namespace
+
+POINT RowPoint(HWND aList, int aRow, int aDx) {
+  const RECT label = ItemRect(aList, aRow, LVIR_LABEL);
+  return {label.left + aDx, label.top + 4};
+}
+
+void Click(HWND aList, int aRow, WPARAM aKeys) {
+  const POINT at = RowPoint(aList, aRow);
+  SendMessageW(aList, WM_LBUTTONDOWN, MK_LBUTTON | aKeys, At(at));
+  SendMessageW(aList, WM_LBUTTONUP, aKeys, At(at));
+}
+
+bool ClickCheckBox(HWND aList, int aRow) {
+  // Scrolled into view as a person would, then the state icon, left of the
+  // thumbnail, found as the list finds it.
+  SendMessageW(aList, LVM_ENSUREVISIBLE, aRow, FALSE);
+  const RECT bounds = ItemRect(aList, aRow, LVIR_BOUNDS);
+  const int y = (bounds.top + bounds.bottom) / 2;
+  for (int x = bounds.left; x < bounds.left + 40; ++x) {
+    LVHITTESTINFO hit = {};
+    hit.pt = {x, y};
+    SendMessageW(aList, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (hit.iItem == aRow && (hit.flags & LVHT_ONITEMSTATEICON)) {
+      SendMessageW(aList, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      SendMessageW(aList, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+      return true;
+    }
+  }
+  return false;
+}
+
+void Drag(HWND aList, int aGrab, const std::vector<POINT>& aPath, WPARAM aKeys) {
+  const POINT grab = RowPoint(aList, aGrab);
+  SendMessageW(aList, WM_LBUTTONDOWN, MK_LBUTTON | aKeys, At(grab));
+  // Past the system's drag distance, still inside the row.
+  const int step = GetSystemMetrics(SM_CXDRAG) + 2;
+  SendMessageW(aList, WM_MOUSEMOVE, MK_LBUTTON | aKeys, MAKELPARAM(grab.x + step, grab.y));
+  SendMessageW(aList, WM_MOUSEMOVE, MK_LBUTTON | aKeys, MAKELPARAM(grab.x + 2 * step, grab.y));
+  POINT last = grab;
+  for (POINT point : aPath) {
+    SendMessageW(aList, WM_MOUSEMOVE, MK_LBUTTON | aKeys, At(point));
+    last = point;
+  }
+  SendMessageW(aList, WM_LBUTTONUP, aKeys, At(last));
+}
+
+void DragOverRows(HWND aList, int aGrab, int aOver, WPARAM aKeys) {
+  // Rows are alike in height: row n's place on the screen stays where it
+  // is while the rows under it change.
+  std::vector<POINT> path;
+  const int direction = aOver > aGrab ? 1 : -1;
+  for (int row = aGrab + direction; row != aOver + direction; row += direction)
+    path.push_back(RowPoint(aList, row, 24));
+  Drag(aList, aGrab, path, aKeys);
+}
+
+}  // namespace list_mouse

@@ -1,0 +1,42 @@
+// The slide order list with the slideshow's options (dialog 243): the rows
+// show each picture's thumbnail and whole path, below them the slideshow
+// size, the transition effect and the background colour. OK rewrites the
+// caller's list in the rows' order and reads the options.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/DialogWindow.h"
+#include "ui/OptionLists.h"
+#include "ui/ReorderListView.h"
+
+class CSlideOrderOptionsDialog : public CDialogWindow {
+ public:
+  // Size 1 ("426x320 (Medium)"), effect 0 (Fade), background 13 (White),
+  // texts empty. aPaths (ANSI paths) must outlive the dialog; it is
+  // changed only by OK.
+  explicit CSlideOrderOptionsDialog(std::vector<std::string>& aPaths);
+
+  // The choices: set before the dialog, read after OK.
+  CSlideshowOptions& options() { return mOptions; }
+  const CSlideshowOptions& options() const { return mOptions; }
+
+  // Modal run, owned by the active window: IDOK or IDCANCEL.
+  INT_PTR DoModal() { return CDialogWindow::DoModal(nullptr); }
+
+  INT_PTR OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) override;
+
+ private:
+  void OnInitDialog();
+  void OnOk();
+
+  std::vector<std::string>& mPaths;
+  CReorderListView mListView;
+  CSlideshowOptions mOptions;
+  HWND mSizeCombo = nullptr;
+  HWND mEffectCombo = nullptr;
+  HWND mBackgroundCombo = nullptr;
+};
