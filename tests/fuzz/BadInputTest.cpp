@@ -21,6 +21,8 @@
 #include "platform/nsIStringInputStream.h"
 #include "tests/fuzz/RandomText.h"
 #include "tests/support/TestHost.h"
+#include "uploader/QueueFile.h"
+#include "win/ScopedHandle.h"
 #include "uploader/FileUploadStrategy.h"
 
 namespace {
@@ -32,6 +34,7 @@ unsigned Seed(const char* aRun) {
   if (const char* given = std::getenv("TAVLORA_SEED"); given && *given)
     seed = static_cast<unsigned>(std::strtoul(given, nullptr, 10));
   std::printf("badinput %s: seed %u (TAVLORA_SEED=%u repeats it)\n", aRun, seed, seed);
+  std::fflush(stdout);
   return seed;
 }
 
@@ -333,6 +336,98 @@ TEST_F(AnswerInputTest, MutatedAnswersAreReadOrLeaveTheRecordAlone) {
   std::printf("badinput ReadUploadAnswer: answers read %u of %u\n", static_cast<unsigned>(read),
               static_cast<unsigned>(kInputs));
   EXPECT_GT(read, kInputs / 20) << "the mutations should leave some answers readable";
+}
+
+TEST(BadInputTest, QueueRecordsRoundTripAndCutOrRandomOnesAreSafe) {
+  RandomText random(Seed("DecodeQueueRecord"));
+  const std::string kPrintable = "abcxyzABC019 :/.\\%&=?-_#[]\"'<>";
+  const std::vector<std::string> pieces = {"file:///C:\\a.png", "http://h/i.png", "320x240",
+                                           "resample", "tag one, tag two"};
+  size_t decodedRandom = 0;
+  RunInputs<QueueRecord>(
+      "DecodeQueueRecord", kInputs,
+      [&] {
+        QueueRecord record;
+        record.item = random.Narrow(kPrintable, pieces, 40);
+        record.tags = random.Narrow(kPrintable, pieces, 40);
+        record.isPublic = random.OneIn(2);
+        record.resizeOn = random.OneIn(2);
+        record.resizeSpec = record.resizeOn ? random.Narrow("0123456789xX", {"resample"}, 130) : "";
+        record.removeSizeBar = random.OneIn(2);
+        return record;
+      },
+      [&](const QueueRecord& aRecord) -> std::string {
+        const std::vector<std::uint8_t> bytes = EncodeQueueRecord(aRecord);
+        // Whole: read back as written (a resize text keeps 127 bytes).
+        const std::optional<QueueRecord> back = DecodeQueueRecord(bytes);
+        if (!back) return "a whole record is not read: " + Shown(aRecord.item);
+        if (back->item != aRecord.item || back->tags != aRecord.tags ||
+            back->isPublic != aRecord.isPublic || back->resizeOn != aRecord.resizeOn ||
+            back->resizeSpec != aRecord.resizeSpec.substr(0, 127) ||
+            back->removeSizeBar != aRecord.removeSizeBar)
+          return "read back otherwise: " + Shown(aRecord.item);
+        // Cut anywhere: the last switch is gone, so the record is never taken.
+        const size_t cut = random.Between(0, bytes.size() - 1);
+        if (DecodeQueueRecord(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + cut)))
+          return "a record cut at " + std::to_string(cut) + " is taken: " + Shown(aRecord.item);
+        // Random bytes, or the record with bytes changed: read or refused,
+        // and a resize text never beyond its 127 bytes.
+        std::string mutated = random.OneIn(2) ? std::string(bytes.begin(), bytes.end())
+                                              : random.Narrow(kPrintable, {}, 64);
+        mutated = random.Mutate(mutated, {std::string("\xFF\xFF\xFF\x7F", 4),
+                                          std::string("\0\0\0\0", 4), std::string("\x01", 1)});
+        const std::optional<QueueRecord> odd =
+            DecodeQueueRecord(std::vector<std::uint8_t>(mutated.begin(), mutated.end()));
+        if (odd) {
+          ++decodedRandom;
+          if (odd->resizeSpec.size() > 127) return "a resize text beyond 127 bytes";
+          if (odd->item.size() > mutated.size() || odd->tags.size() > mutated.size())
+            return "texts longer than the file";
+        }
+        return {};
+      });
+  std::printf("badinput DecodeQueueRecord: changed or random records read %u of %u\n",
+              static_cast<unsigned>(decodedRandom), static_cast<unsigned>(kInputs));
+}
+
+TEST(BadInputTest, QueueFilesCutShortRandomOrHugeAreReadSafely) {
+  RandomText random(Seed("ReadQueueFile"));
+  TempFolder folder;
+  const std::string path = std::string(folder.path().begin(), folder.path().end()) + "\\tag1.tmp";
+  QueueRecord whole;
+  whole.item = "file:///C:\\pictures\\a.png";
+  whole.tags = "one two";
+  const std::vector<std::uint8_t> wholeBytes = EncodeQueueRecord(whole);
+  RunInputs<std::string>(
+      "ReadQueueFile", 2000,
+      [&] {
+        switch (random.Between(0, 3)) {
+          case 0: return std::string(wholeBytes.begin(), wholeBytes.end());
+          case 1: return std::string(wholeBytes.begin(), wholeBytes.begin() + random.Between(0, wholeBytes.size() - 1));
+          case 2: return random.Narrow(std::string("\x00\x01\x02\xFF", 4), {}, 80);
+          default: return std::string(random.OneIn(20) ? (1u << 20) + 1 : random.Between(0, 300), '\x7F');
+        }
+      },
+      [&](const std::string& aBytes) -> std::string {
+        win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                 CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        if (!file.IsValid() ||
+            (!aBytes.empty() && !WriteFile(file.Get(), aBytes.data(),
+                                           static_cast<DWORD>(aBytes.size()), &written, nullptr)))
+          return "cannot write the file";
+        file.Reset();
+        const std::optional<std::vector<std::uint8_t>> read = ReadQueueFile(path, 1);
+        if (aBytes.size() > (1u << 20)) return read ? "a huge file is read" : std::string();
+        if (!read || read->size() != aBytes.size()) return "the file is not read whole";
+        const std::optional<QueueRecord> record = DecodeQueueRecord(*read);
+        const std::string wholeText(wholeBytes.begin(), wholeBytes.end());
+        if (aBytes == wholeText && !(record && record->item == whole.item && record->tags == whole.tags))
+          return "the whole file is not taken";
+        if (aBytes.size() < wholeText.size() && wholeText.compare(0, aBytes.size(), aBytes) == 0 && record)
+          return "a file cut at " + std::to_string(aBytes.size()) + " is taken";
+        return {};
+      });
 }
 
 }  // namespace

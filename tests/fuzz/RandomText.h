@@ -18,7 +18,8 @@ class RandomText {
   bool OneIn(size_t aN) { return Between(1, aN) == 1; }
 
   // Up to aMaxLength bytes: pieces of aPieces (each a whole piece) mixed
-  // with single bytes of aAlphabet and, now and then, any byte at all.
+  // with single bytes of aAlphabet (not empty) and, now and then, any byte
+  // at all.
   std::string Narrow(const std::string& aAlphabet, const std::vector<std::string>& aPieces,
                      size_t aMaxLength);
   // The same for wide texts; "any" includes code units beyond 0xFF.
