@@ -57,8 +57,8 @@ std::wstring SafeLink(const std::wstring& aLink, bool aHtml) {
   safe.reserve(aLink.size());
   for (std::size_t i = 0; i < aLink.size(); ++i) {
     const wchar_t c = aLink[i];
-    const bool badPercent =
-        c == L'%' && !(i + 2 < aLink.size() && IsHexDigit(aLink[i + 1]) && IsHexDigit(aLink[i + 2]));
+    const bool escape = i + 2 < aLink.size() && IsHexDigit(aLink[i + 1]) && IsHexDigit(aLink[i + 2]);
+    const bool badPercent = c == L'%' && !escape;
     const bool bracket = !aHtml && (c == L'[' || c == L']');
     if (c < 0x20 || c == 0x7F || c == L' ' || c == L'"' || c == L'<' || c == L'>' || bracket ||
         badPercent) {

@@ -22,8 +22,8 @@ CXmlDocument::CXmlDocument(nsIInputStream* aStream) {
   PRUint32 available = 0;
   if (NS_FAILED(aStream->Available(&available)) || available == 0) return;
   if (available > kMaxAnswerBytes) return;
-  if (NS_FAILED(mParser->ParseFromStream(aStream, nullptr, static_cast<PRInt32>(available), "text/xml",
-                                         mDocument.Receive())))
+  if (NS_FAILED(mParser->ParseFromStream(aStream, nullptr, static_cast<PRInt32>(available),
+                                         "text/xml", mDocument.Receive())))
     mDocument.Reset();
 }
 

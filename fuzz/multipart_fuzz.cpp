@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   const std::string_view input(reinterpret_cast<const char*>(aData), aSize);
   // "BOUNDARY\nBODY": the first line is the boundary, the rest the body.
   const std::size_t newline = input.find('\n');
-  const std::string_view boundary = input.substr(0, newline == std::string_view::npos ? 0 : newline);
+  const std::string_view boundary =
+      input.substr(0, newline == std::string_view::npos ? 0 : newline);
   const std::string_view body =
       newline == std::string_view::npos ? input : input.substr(newline + 1);
 

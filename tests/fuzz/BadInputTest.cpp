@@ -1,9 +1,8 @@
 // Generated bad input, seeded and printed, through the text utilities, the
 // resize choice, the short link, the paste text, the MIME table and the
 // answer reader: none may crash or hang, and each keeps what it promises.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,9 +20,9 @@
 #include "platform/nsIStringInputStream.h"
 #include "tests/fuzz/RandomText.h"
 #include "tests/support/TestHost.h"
+#include "uploader/FileUploadStrategy.h"
 #include "uploader/QueueFile.h"
 #include "win/ScopedHandle.h"
-#include "uploader/FileUploadStrategy.h"
 
 namespace {
 
@@ -75,16 +74,18 @@ void RunInputs(const char* aName, size_t aCount, std::function<Input()> aMake,
     slowest = std::max(slowest, GetTickCount() - before);
     if (!problem.empty() && broken++ == 0) first = "input " + std::to_string(n) + ": " + problem;
   }
-  std::printf("badinput %s: inputs %u, crashes 0, hangs 0, broken %u, slowest ms %lu, total ms %lu\n",
-              aName, static_cast<unsigned>(aCount), static_cast<unsigned>(broken), slowest,
-              GetTickCount() - start);
+  std::printf(
+      "badinput %s: inputs %u, crashes 0, hangs 0, broken %u, slowest ms %lu, total ms %lu\n",
+      aName, static_cast<unsigned>(aCount), static_cast<unsigned>(broken), slowest,
+      GetTickCount() - start);
   std::fflush(stdout);
   EXPECT_EQ(0u, broken) << first;
 }
 
 const std::string kTextAlphabet = "%%%0123456789abcdefABCDEFxX $-_@~!(){}^#&+=[]./\\:gG\xE9\xFF\t";
-const std::vector<std::string> kTextPieces = {"%", "%2", "%25", "%41", "%00", "%zz", " %4", "%-1",
-                                              "%+f", "% a", "file:///", "http://", "%%41"};
+const std::vector<std::string> kTextPieces = {"%",        "%2",      "%25", "%41", "%00",
+                                              "%zz",      " %4",     "%-1", "%+f", "% a",
+                                              "file:///", "http://", "%%41"};
 
 TEST(BadInputTest, PercentDecodeNeverLengthensAndEnds) {
   RandomText random(Seed("PercentDecode"));
@@ -92,7 +93,8 @@ TEST(BadInputTest, PercentDecodeNeverLengthensAndEnds) {
       "PercentDecode", kInputs, [&] { return random.Narrow(kTextAlphabet, kTextPieces, 48); },
       [](const std::string& aText) -> std::string {
         const std::string decoded = PercentDecode(aText);
-        if (decoded.size() > aText.size()) return "longer: " + Shown(aText) + " -> " + Shown(decoded);
+        if (decoded.size() > aText.size())
+          return "longer: " + Shown(aText) + " -> " + Shown(decoded);
         if (aText.find('%') == std::string::npos && decoded != aText)
           return "changed without an escape: " + Shown(aText);
         return {};
@@ -109,7 +111,8 @@ TEST(BadInputTest, MakeSafeFileNameKeepsTheLengthAndLeavesNoUnsafeCharacter) {
         if (safe.size() != aText.size()) return "length changed: " + Shown(aText);
         for (size_t i = 0; i < safe.size(); ++i) {
           const bool unsafe = kUnsafe.find(aText[i]) != std::string::npos;
-          if (safe[i] != (unsafe ? '_' : aText[i])) return "byte " + std::to_string(i) + ": " + Shown(aText);
+          if (safe[i] != (unsafe ? '_' : aText[i]))
+            return "byte " + std::to_string(i) + ": " + Shown(aText);
         }
         return {};
       });
@@ -137,8 +140,9 @@ class StrategyInputTest : public ::testing::Test {
 TEST_F(StrategyInputTest, SetResizeSpecGivesALabelOrResample) {
   CFileUploadStrategy strategy(nullptr);
   RandomText random(Seed("SetResizeSpec"));
-  const std::vector<std::string> pieces = {" (", "x", "X", "320x240", " (for websites)", "(", "0",
-                                           "1600", "resample", "Optimize without resizing"};
+  const std::vector<std::string> pieces = {
+      " (", "x", "X",    "320x240",  " (for websites)",
+      "(",  "0", "1600", "resample", "Optimize without resizing"};
   RunInputs<std::string>(
       "SetResizeSpec", kInputs,
       [&] { return random.Narrow("0123456789xX (abc)", pieces, random.OneIn(50) ? 300 : 24); },
@@ -146,7 +150,8 @@ TEST_F(StrategyInputTest, SetResizeSpecGivesALabelOrResample) {
         strategy.SetResizeSpec(aChoice);
         const std::string& spec = strategy.resizeSpec();
         if (spec == "resample") return {};
-        if (!IsSizeLabel(spec)) return "not a size label: " + Shown(spec) + " from " + Shown(aChoice);
+        if (!IsSizeLabel(spec))
+          return "not a size label: " + Shown(spec) + " from " + Shown(aChoice);
         if (spec.size() > 127) return "longer than 127: " + Shown(aChoice);
         const std::string before = aChoice.substr(0, std::min<size_t>(aChoice.find(" ("), 127));
         if (before.compare(0, spec.size(), spec) != 0 || spec.size() != before.size())
@@ -155,12 +160,13 @@ TEST_F(StrategyInputTest, SetResizeSpecGivesALabelOrResample) {
       });
 }
 
-const std::wstring kLinkAlphabet = L"http://h/a.png?=&%\"'<>[] \t\n:;JjSsAaVv()1234567890\u00E9\u4E00";
+const std::wstring kLinkAlphabet =
+    L"http://h/a.png?=&%\"'<>[] \t\n:;JjSsAaVv()1234567890\u00E9\u4E00";
 const std::vector<std::wstring> kLinkPieces = {
-    L"http://", L"https://", L"javascript:", L"JavaScript:", L" javascript:", L"java\tscript:",
-    L"vbscript:", L"data:", L"%img%", L"%ad_link%", L"%select%", L"%link%", L"%short_link%",
-    L"%thumb%", L"&#58;", L"&quot;", L"\"", L"\"><script>", L"[/URL]", L"[IMG]", L"]", L"%41",
-    L"//", L"/"};
+    L"http://",      L"https://", L"javascript:", L"JavaScript:", L" javascript:", L"java\tscript:",
+    L"vbscript:",    L"data:",    L"%img%",       L"%ad_link%",   L"%select%",     L"%link%",
+    L"%short_link%", L"%thumb%",  L"&#58;",       L"&quot;",      L"\"",           L"\"><script>",
+    L"[/URL]",       L"[IMG]",    L"]",           L"%41",         L"//",           L"/"};
 
 TEST(BadInputTest, MakeShortLinkIsASuffixOfTheLink) {
   RandomText random(Seed("MakeShortLink"));
@@ -249,13 +255,14 @@ TEST(BadInputTest, FormatLinkKeepsEveryLinkInsideItsPlace) {
         }
         for (const std::wstring& value : values)
           if (RunsScript(value)) return "a script link: " + Shown(paste);
-        if (paste.find(L"%img%") != std::wstring::npos) return "a placeholder left: " + Shown(paste);
+        if (paste.find(L"%img%") != std::wstring::npos)
+          return "a placeholder left: " + Shown(paste);
         return {};
       });
 }
 
 TEST(BadInputTest, GetMimeTypeForFileAnswersOnlyForTheTableExtensions) {
-  static const char* const kExtensions[] = {"jpg", "jpeg", "jpe", "png", "gif",
+  static const char* const kExtensions[] = {"jpg", "jpeg", "jpe",  "png", "gif",
                                             "bmp", "tif",  "tiff", "swf"};
   RandomText random(Seed("GetMimeTypeForFile"));
   std::vector<std::string> pieces = {".", "..", "\\", "/", ".JPG", ".Tiff", ".jpeg ", ". png"};
@@ -270,9 +277,8 @@ TEST(BadInputTest, GetMimeTypeForFileAnswersOnlyForTheTableExtensions) {
         for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         const bool listed =
             dot != std::string::npos &&
-            std::find_if(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) {
-              return extension == e;
-            }) != std::end(kExtensions);
+            std::find_if(std::begin(kExtensions), std::end(kExtensions),
+                         [&](const char* e) { return extension == e; }) != std::end(kExtensions);
         if (listed != (type != nullptr)) return "wrong answer for " + Shown(aName);
         return {};
       });
@@ -305,11 +311,26 @@ TEST_F(AnswerInputTest, MutatedAnswersAreReadOrLeaveTheRecordAlone) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<links>\n<thumb_exists>no</thumb_exists>\n"
       "<error>the file is not an image</error>\n</links>\n",
   };
-  const std::vector<std::string> pieces = {
-      "<image_link>", "</image_link>", "<thumb_exists>yes</thumb_exists>", "<![CDATA[", "]]>",
-      "&amp;", "&#0;", "&#x10FFFF;", "&bogus;", "<!DOCTYPE links [<!ENTITY e \"x\">]>", "<?xml ",
-      "encoding=\"UTF-16\"", "\xEF\xBB\xBF", "\xFF\xFE", "</links>", "<links>", "<a:b xmlns:a=\"u\">",
-      "\x00", "<!--", "-->"};
+  const std::vector<std::string> pieces = {"<image_link>",
+                                           "</image_link>",
+                                           "<thumb_exists>yes</thumb_exists>",
+                                           "<![CDATA[",
+                                           "]]>",
+                                           "&amp;",
+                                           "&#0;",
+                                           "&#x10FFFF;",
+                                           "&bogus;",
+                                           "<!DOCTYPE links [<!ENTITY e \"x\">]>",
+                                           "<?xml ",
+                                           "encoding=\"UTF-16\"",
+                                           "\xEF\xBB\xBF",
+                                           "\xFF\xFE",
+                                           "</links>",
+                                           "<links>",
+                                           "<a:b xmlns:a=\"u\">",
+                                           "\x00",
+                                           "<!--",
+                                           "-->"};
   RandomText random(Seed("ReadUploadAnswer"));
   size_t read = 0;
   RunInputs<std::string>(
@@ -322,7 +343,8 @@ TEST_F(AnswerInputTest, MutatedAnswersAreReadOrLeaveTheRecordAlone) {
         ComPtr<nsIInputStream> stream = Stream(aAnswer);
         if (!stream) return "no stream";
         if (!ReadUploadAnswer(info, stream.Get())) {
-          if (info.imageLink != std::wstring(L"before/the/answer") || info.adLink != std::wstring(L"untouched"))
+          if (info.imageLink != std::wstring(L"before/the/answer") ||
+              info.adLink != std::wstring(L"untouched"))
             return "a refused answer changed the record: " + Shown(aAnswer);
           return {};
         }
@@ -402,15 +424,20 @@ TEST(BadInputTest, QueueFilesCutShortRandomOrHugeAreReadSafely) {
       "ReadQueueFile", 2000,
       [&] {
         switch (random.Between(0, 3)) {
-          case 0: return std::string(wholeBytes.begin(), wholeBytes.end());
-          case 1: return std::string(wholeBytes.begin(), wholeBytes.begin() + random.Between(0, wholeBytes.size() - 1));
-          case 2: return random.Narrow(std::string("\x00\x01\x02\xFF", 4), {}, 80);
-          default: return std::string(random.OneIn(20) ? (1u << 20) + 1 : random.Between(0, 300), '\x7F');
+          case 0:
+            return std::string(wholeBytes.begin(), wholeBytes.end());
+          case 1:
+            return std::string(wholeBytes.begin(),
+                               wholeBytes.begin() + random.Between(0, wholeBytes.size() - 1));
+          case 2:
+            return random.Narrow(std::string("\x00\x01\x02\xFF", 4), {}, 80);
+          default:
+            return std::string(random.OneIn(20) ? (1u << 20) + 1 : random.Between(0, 300), '\x7F');
         }
       },
       [&](const std::string& aBytes) -> std::string {
-        win::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                                 CREATE_ALWAYS, 0, nullptr));
+        win::ScopedHandle file(
+            CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         DWORD written = 0;
         if (!file.IsValid() ||
             (!aBytes.empty() && !WriteFile(file.Get(), aBytes.data(),
@@ -422,9 +449,11 @@ TEST(BadInputTest, QueueFilesCutShortRandomOrHugeAreReadSafely) {
         if (!read || read->size() != aBytes.size()) return "the file is not read whole";
         const std::optional<QueueRecord> record = DecodeQueueRecord(*read);
         const std::string wholeText(wholeBytes.begin(), wholeBytes.end());
-        if (aBytes == wholeText && !(record && record->item == whole.item && record->tags == whole.tags))
+        if (aBytes == wholeText &&
+            !(record && record->item == whole.item && record->tags == whole.tags))
           return "the whole file is not taken";
-        if (aBytes.size() < wholeText.size() && wholeText.compare(0, aBytes.size(), aBytes) == 0 && record)
+        if (aBytes.size() < wholeText.size() && wholeText.compare(0, aBytes.size(), aBytes) == 0 &&
+            record)
           return "a file cut at " + std::to_string(aBytes.size()) + " is taken";
         return {};
       });

@@ -10,8 +10,8 @@
 
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/dom/HtmlDocument.h"
-#include "platform/Services.h"
 #include "idl/nsIUploadHistorySink.h"
+#include "platform/Services.h"
 #include "tests/reliability/ReliabilityFixture.h"
 #include "tests/support/DialogDriver.h"
 
@@ -30,10 +30,10 @@ const FaultMode kFaultModes[] = {
 // What the service will do to each request of a run, and what the run must
 // end with under the retry policy, worked out in advance.
 struct Plan {
-  std::string script;                   // the service's fault script for "/"
+  std::string script;                              // the service's fault script for "/"
   std::vector<std::vector<std::string>> attempts;  // per item: the fault of each request ("" ok)
-  std::vector<bool> uploaded;           // per item
-  size_t injected = 0;                  // requests given a fault
+  std::vector<bool> uploaded;                      // per item
+  size_t injected = 0;                             // requests given a fault
   size_t boxes = 0;
 };
 

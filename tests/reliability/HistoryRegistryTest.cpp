@@ -19,8 +19,9 @@ namespace {
 const wchar_t kHistoryKey[] = L"Software\\GeckoTavloraToolbar\\History";
 
 void SetValue(HKEY aKey, const std::wstring& aName, DWORD aType, const void* aData, size_t aBytes) {
-  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(aKey, aName.c_str(), 0, aType,
-                                          static_cast<const BYTE*>(aData), static_cast<DWORD>(aBytes)));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegSetValueExW(aKey, aName.c_str(), 0, aType, static_cast<const BYTE*>(aData),
+                           static_cast<DWORD>(aBytes)));
 }
 void SetText(HKEY aKey, const std::wstring& aName, const std::wstring& aText) {
   SetValue(aKey, aName, REG_SZ, aText.c_str(), (aText.size() + 1) * sizeof(wchar_t));
@@ -39,7 +40,8 @@ class HistoryRegistryTest : public ReliabilityTest {
 
     // 0: a link of a megabyte of characters.
     SetText(history, Name(0, L"image_name"), L"big.png");
-    SetText(history, Name(0, L"image_link"), L"http://i.tavlora.test/i/x/" + std::wstring(1000000, L'a'));
+    SetText(history, Name(0, L"image_link"),
+            L"http://i.tavlora.test/i/x/" + std::wstring(1000000, L'a'));
     SetText(history, Name(0, L"ad_link"), L"http://www.tavlora.test/image.php?id=x");
     // 1: odd bytes: a text without terminator, a zero inside a text, lone
     // surrogates and markup, a binary name.
@@ -51,7 +53,8 @@ class HistoryRegistryTest : public ReliabilityTest {
     SetValue(history, Name(1, L"image_name"), REG_BINARY, binary, sizeof binary);
     // 2: a megabyte of random code units, and a value of another text type.
     std::wstring noise(1 << 19, L' ');
-    for (wchar_t& c : noise) c = static_cast<wchar_t>(std::uniform_int_distribution<int>(1, 0xFFFF)(random));
+    for (wchar_t& c : noise)
+      c = static_cast<wchar_t>(std::uniform_int_distribution<int>(1, 0xFFFF)(random));
     SetText(history, Name(2, L"image_link"), noise);
     SetValue(history, Name(2, L"thumb_link"), REG_EXPAND_SZ, L"%TEMP%\\x", 18);
     // 3: a number where the link should be, which ends the loaded history.
@@ -73,7 +76,8 @@ TEST_F(HistoryRegistryTest, OddAndHugeValuesLoadWithoutHarm) {
   size_t loaded = 0;
   for (PRUint32 entry = 0; entry < 5; ++entry) {
     SCOPED_TRACE(entry);
-    const nsresult rv = toolbar->PasteHistoryItem(static_cast<nsIDOMHTMLDocument*>(page.Get()), entry);
+    const nsresult rv =
+        toolbar->PasteHistoryItem(static_cast<nsIDOMHTMLDocument*>(page.Get()), entry);
     if (rv == NS_ERROR_ILLEGAL_VALUE) break;  // past the loaded entries
     ASSERT_EQ(NS_OK, rv);
     ++loaded;
@@ -100,8 +104,10 @@ TEST_F(HistoryRegistryTest, OddAndHugeValuesLoadWithoutHarm) {
   }
   ASSERT_TRUE(WaitForRunsToEnd());
   EXPECT_NE(std::wstring::npos, HistoryValue(3, L"image_link").find(L"/after.png"));
-  PrintFigures("history", {{"values of 1 MB", 2}, {"odd values", 6},
-                           {"entries loaded", static_cast<long long>(loaded)}, {"crashes", 0}});
+  PrintFigures("history", {{"values of 1 MB", 2},
+                           {"odd values", 6},
+                           {"entries loaded", static_cast<long long>(loaded)},
+                           {"crashes", 0}});
 }
 
 }  // namespace

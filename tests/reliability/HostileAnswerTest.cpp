@@ -49,23 +49,20 @@ std::vector<std::string> CookieHosts() {
 
 struct HostileCase {
   const char* mode;
-  int linkStyle;      // the paste style (0 HTML, 1 and 2 bulletin-board code)
-  int timeoutSeconds; // the host's deadline of an exchange; 0 its default
-  bool box;           // the answer is refused: its box comes, the retry is answered well
+  int linkStyle;       // the paste style (0 HTML, 1 and 2 bulletin-board code)
+  int timeoutSeconds;  // the host's deadline of an exchange; 0 its default
+  bool box;            // the answer is refused: its box comes, the retry is answered well
 };
 
 const HostileCase kCases[] = {
-    {"huge:52428800", 0, 0, true},     // 50 MB
-    {"deep:100000", 0, 0, true},       // nested 100,000 deep
-    {"links:10000", 0, 0, false},      // the first one counts
-    {"trickle:1000", 0, 3, true},      // a byte a second: the deadline ends it
-    {"cookies:1000", 0, 0, false},
-    {"foreigncookies", 0, 0, false},
-    {"longlink:1000000", 0, 0, false}, // a link of 1 MB
-    {"quotelink", 0, 0, false},
-    {"anglelink", 0, 0, false},
-    {"anglelink", 1, 0, false},
-    {"scriptlink", 0, 0, false},
+    {"huge:52428800", 0, 0, true},  // 50 MB
+    {"deep:100000", 0, 0, true},    // nested 100,000 deep
+    {"links:10000", 0, 0, false},   // the first one counts
+    {"trickle:1000", 0, 3, true},   // a byte a second: the deadline ends it
+    {"cookies:1000", 0, 0, false},     {"foreigncookies", 0, 0, false},
+    {"longlink:1000000", 0, 0, false},  // a link of 1 MB
+    {"quotelink", 0, 0, false},        {"anglelink", 0, 0, false},
+    {"anglelink", 1, 0, false},        {"scriptlink", 0, 0, false},
     {"scriptlink", 2, 0, false},
 };
 
@@ -104,11 +101,13 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
       ComPtr<nsIFileUploader> uploader = NewUploader();
       ASSERT_EQ(NS_OK, uploader->SetTarget(textArea->AsNode()));
       ASSERT_EQ(NS_OK, uploader->SetCallback(history.Get()));
-      ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"row" + std::to_wstring(row) + L".png")}));
+      ASSERT_EQ(NS_OK,
+                UploadFiles(uploader.Get(), {MakeImage(L"row" + std::to_wstring(row) + L".png")}));
     }
-    const bool ended = WaitForRunsToEnd(30000) &&
-                       MessageLoop::RunUntil(
-                           [&] { return References(textArea->AsNode()) == targetReferences; }, 5000);
+    const bool ended =
+        WaitForRunsToEnd(30000) &&
+        MessageLoop::RunUntil([&] { return References(textArea->AsNode()) == targetReferences; },
+                              5000);
     const std::vector<RetryPolicy::Box> answered = policy.Stop();
     longest = std::max(longest, GetTickCount() - start);
     boxes += answered.size();
@@ -134,12 +133,17 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
     EXPECT_EQ(html ? 12u : 0u, CountOf(link, L'"')) << Narrow(link.substr(0, 400));
     EXPECT_EQ(html ? 3u : 0u, CountOf(link, L'<')) << Narrow(link.substr(0, 400));
     EXPECT_EQ(html ? 3u : 0u, CountOf(link, L'>')) << Narrow(link.substr(0, 400));
-    EXPECT_EQ(html ? 0u : c.linkStyle == 1 ? 4u : 3u, CountOf(link, L'[')) << Narrow(link.substr(0, 400));
+    EXPECT_EQ(html               ? 0u
+              : c.linkStyle == 1 ? 4u
+                                 : 3u,
+              CountOf(link, L'['))
+        << Narrow(link.substr(0, 400));
     EXPECT_EQ(std::wstring::npos, Lower(link).find(L"script:")) << Narrow(link.substr(0, 400));
     EXPECT_EQ(std::wstring::npos, link.find(L"%img%")) << Narrow(link.substr(0, 400));
 
     const std::string mode = c.mode;
-    const std::wstring imageLink = HistoryValue(static_cast<unsigned>(historyBefore), L"image_link");
+    const std::wstring imageLink =
+        HistoryValue(static_cast<unsigned>(historyBefore), L"image_link");
     if (mode.rfind("links:", 0) == 0) {
       EXPECT_EQ(std::wstring::npos, imageLink.find(L"?copy=")) << "the first image_link counts";
     } else if (mode.rfind("longlink:", 0) == 0) {
@@ -171,17 +175,18 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
   const long long growth =
       (static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes)) /
       (1024 * 1024);
-  PrintFigures("hostile", {{"answers", static_cast<long long>(std::size(kCases))},
-                           {"uploaded", static_cast<long long>(uploaded)},
-                           {"boxes", static_cast<long long>(boxes)},
-                           {"crashes", 0},
-                           {"hangs", static_cast<long long>(hangs)},
-                           {"longest run ms", longest},
-                           {"cookies kept of 1000", static_cast<long long>(cookiesKept)},
-                           {"peak private MB", static_cast<long long>(after.peakPrivateBytes >> 20)},
-                           {"private growth MB", growth},
-                           {"handles growth",
-                            static_cast<long long>(after.handles) - static_cast<long long>(before.handles)}});
+  PrintFigures("hostile",
+               {{"answers", static_cast<long long>(std::size(kCases))},
+                {"uploaded", static_cast<long long>(uploaded)},
+                {"boxes", static_cast<long long>(boxes)},
+                {"crashes", 0},
+                {"hangs", static_cast<long long>(hangs)},
+                {"longest run ms", longest},
+                {"cookies kept of 1000", static_cast<long long>(cookiesKept)},
+                {"peak private MB", static_cast<long long>(after.peakPrivateBytes >> 20)},
+                {"private growth MB", growth},
+                {"handles growth",
+                 static_cast<long long>(after.handles) - static_cast<long long>(before.handles)}});
   // The 50 MB answer is held by the host's network layer while it arrives;
   // nothing of it, or of any other answer, stays.
   EXPECT_LT(after.peakPrivateBytes, 512u << 20);

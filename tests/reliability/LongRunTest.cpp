@@ -79,7 +79,8 @@ TEST_F(LongRunTest, AThousandUploadsLeaveNothingBehindAndDoNotGrow) {
     transloads = probe->TransloadUrls(Int(7).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get(),
                                       Empty().Get()) == NS_OK;
   }
-  if (!transloads) std::printf("longrun: this build has no transload strategy; no transload runs\n");
+  if (!transloads)
+    std::printf("longrun: this build has no transload strategy; no transload runs\n");
   const size_t kindCount = transloads ? 3 : 2;
   const RunKind kinds[] = {RunKind::kTextAreaDrop, RunKind::kTextAreaUpload, RunKind::kTransload};
   size_t uploads = 0, runs = 0, leftAfterRuns = 0, hangs = 0;
@@ -98,16 +99,17 @@ TEST_F(LongRunTest, AThousandUploadsLeaveNothingBehindAndDoNotGrow) {
 
     StartRun(kind, run, kPerRun, textArea.Get());
     if (HasFatalFailure()) break;
-    const bool ended = WaitForRunsToEnd(30000) &&
-                       MessageLoop::RunUntil(
-                           [&] { return References(textArea->AsNode()) == targetReferences; }, 5000);
+    const bool ended =
+        WaitForRunsToEnd(30000) &&
+        MessageLoop::RunUntil([&] { return References(textArea->AsNode()) == targetReferences; },
+                              5000);
     if (!ended) ++hangs;
     ASSERT_TRUE(ended) << "the run did not end";
 
     // Live objects of the run: uploaders, their windows, their hold on the
     // target.
-    const size_t left = RunningUploaders() + OpenDialogs() +
-                        (References(textArea->AsNode()) - targetReferences);
+    const size_t left =
+        RunningUploaders() + OpenDialogs() + (References(textArea->AsNode()) - targetReferences);
     leftAfterRuns += left;
     EXPECT_EQ(0u, left);
     const std::vector<std::wstring> pasted = Links(textArea->value());
@@ -138,27 +140,27 @@ TEST_F(LongRunTest, AThousandUploadsLeaveNothingBehindAndDoNotGrow) {
                        static_cast<long long>(aThen)
                  : 0;
   };
-  PrintFigures("longrun", {{"uploads", static_cast<long long>(uploads)},
-                           {"runs", static_cast<long long>(runs)},
-                           {"drops", static_cast<long long>(byKind[0])},
-                           {"text areas", static_cast<long long>(byKind[1])},
-                           {"transloads", static_cast<long long>(byKind[2])},
-                           {"seconds", static_cast<long long>((GetTickCount() - start) / 1000)},
-                           {"live after runs", static_cast<long long>(leftAfterRuns)},
-                           {"hangs", static_cast<long long>(hangs)},
-                           {"handles at 100", static_cast<long long>(settled.handles)},
-                           {"handles at end", static_cast<long long>(last.handles)},
-                           {"private KB at 100", static_cast<long long>(settled.privateBytes >> 10)},
-                           {"private KB at end", static_cast<long long>(last.privateBytes >> 10)},
-                           {"handle growth %", percent(last.handles, settled.handles)},
-                           {"private growth %", percent(last.privateBytes, settled.privateBytes)}});
+  PrintFigures("longrun",
+               {{"uploads", static_cast<long long>(uploads)},
+                {"runs", static_cast<long long>(runs)},
+                {"drops", static_cast<long long>(byKind[0])},
+                {"text areas", static_cast<long long>(byKind[1])},
+                {"transloads", static_cast<long long>(byKind[2])},
+                {"seconds", static_cast<long long>((GetTickCount() - start) / 1000)},
+                {"live after runs", static_cast<long long>(leftAfterRuns)},
+                {"hangs", static_cast<long long>(hangs)},
+                {"handles at 100", static_cast<long long>(settled.handles)},
+                {"handles at end", static_cast<long long>(last.handles)},
+                {"private KB at 100", static_cast<long long>(settled.privateBytes >> 10)},
+                {"private KB at end", static_cast<long long>(last.privateBytes >> 10)},
+                {"handle growth %", percent(last.handles, settled.handles)},
+                {"private growth %", percent(last.privateBytes, settled.privateBytes)}});
   EXPECT_EQ(kUploads, uploads);
   ASSERT_GT(settled.handles, 0u) << "the process counts no handles";
   ASSERT_GT(settled.privateBytes, 0u) << "the process counts no private bytes";
   EXPECT_LE(last.handles * 10, settled.handles * 11);
   EXPECT_LE(last.privateBytes * 10, settled.privateBytes * 11);
 }
-
 
 // The growth checks rest on these counts: they must see what is added.
 TEST(ProcessFiguresTest, SeeHandlesAndMemoryComeAndGo) {

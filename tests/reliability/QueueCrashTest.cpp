@@ -4,9 +4,8 @@
 // tops the queue up, so that every drain to be killed has work). No item
 // is lost, a kill sends at most one item twice, no queue file is left, and
 // no drain reads a queue file that another process is still writing.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <functional>
 #include <map>
@@ -50,7 +49,8 @@ std::string Described(const std::vector<std::wstring>& aFiles) {
   for (const std::wstring& file : aFiles) {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExW((QueueFolder() + file).c_str(), GetFileExInfoStandard, &data);
-    text += std::string(file.begin(), file.end()) + " (" + std::to_string(data.nFileSizeLow) + " bytes) ";
+    text += std::string(file.begin(), file.end()) + " (" + std::to_string(data.nFileSizeLow) +
+            " bytes) ";
   }
   return text;
 }
@@ -83,8 +83,8 @@ class QueueCrashTest : public ReliabilityTest {
     const std::wstring path = MakeImage(aName);
     ComPtr<nsIFileUploader> uploader = NewUploader();
     if (!uploader) return false;
-    uploader->UploadTaggedFiles(Text(L"file:///" + path).Get(), Text(aTags).Get(),
-                                Bool(true).Get(), Empty().Get(), Empty().Get());
+    uploader->UploadTaggedFiles(Text(L"file:///" + path).Get(), Text(aTags).Get(), Bool(true).Get(),
+                                Empty().Get(), Empty().Get());
     return true;
   }
 
@@ -96,7 +96,8 @@ class QueueCrashTest : public ReliabilityTest {
     CreateDirectoryW(profile.c_str(), nullptr);
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     const win::ScopedHandle output(CreateFileW(mFiles.File(L"drain.txt").c_str(), GENERIC_WRITE,
-                                               FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr));
+                                               FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0,
+                                               nullptr));
     const std::wstring program = Host::ExecutableDir() + L"\\tavlora-host.exe";
     std::wstring commandLine = L"\"" + program + L"\" --host-profile \"" + profile +
                                L"\" --service 127.0.0.1:" + std::to_wstring(mService.port()) +
@@ -180,7 +181,8 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
     bool queuedBeside = false;
     // Until the drain has sent killAfter more files, or has ended; then the
     // jitter.
-    const bool ended = WaitFor(drain.Get(),
+    const bool ended = WaitFor(
+        drain.Get(),
         [&] {
           if (WaitForSingleObject(drain.Get(), 0) == WAIT_OBJECT_0) return true;
           const size_t sent = SentFiles().size() - sentBefore;

@@ -1,9 +1,9 @@
 #include "tests/reliability/ReliabilityFixture.h"
 
+#include <psapi.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <psapi.h>
 
 #include "platform/Services.h"
 #include "platform/nsIPrefBranch.h"
@@ -126,8 +126,8 @@ std::wstring ReliabilityTest::HistoryValue(unsigned aIndex, const wchar_t* aFiel
       type != REG_SZ)
     return std::wstring();
   std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
-  if (RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr,
-                       reinterpret_cast<BYTE*>(&text[0]), &size) != ERROR_SUCCESS)
+  if (RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&text[0]),
+                       &size) != ERROR_SUCCESS)
     return std::wstring();
   text.resize(wcsnlen(text.c_str(), text.size()));
   return text;
