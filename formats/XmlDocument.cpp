@@ -21,10 +21,9 @@ CXmlDocument::CXmlDocument(nsIInputStream* aStream) {
   if (!aStream) return;
   PRUint32 available = 0;
   if (NS_FAILED(aStream->Available(&available)) || available == 0) return;
-  // The parser's length is signed; a larger answer is cut at its limit.
-  const PRInt32 length = available > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<PRInt32>(available);
-  if (NS_FAILED(mParser->ParseFromStream(aStream, nullptr, length, "text/xml",
-                                         mDocument.Receive())))
+  if (available > kMaxAnswerBytes) return;
+  if (NS_FAILED(mParser->ParseFromStream(aStream, nullptr, static_cast<PRInt32>(available),
+                                         "text/xml", mDocument.Receive())))
     mDocument.Reset();
 }
 

@@ -13,8 +13,14 @@
 
 class CXmlDocument {
  public:
+  // The longest answer that is parsed. The service's answers are a few
+  // hundred bytes; a much longer one is refused before the parser builds a
+  // document of it in the browser's memory.
+  static constexpr PRUint32 kMaxAnswerBytes = 8 * 1024 * 1024;
+
   // Parses the bytes aStream has available as "text/xml". Never fails: a
-  // failed step leaves the parser or the document absent.
+  // failed step, or an answer longer than kMaxAnswerBytes, leaves the parser
+  // or the document absent.
   explicit CXmlDocument(nsIInputStream* aStream);
   CXmlDocument(const CXmlDocument&) = delete;
   CXmlDocument& operator=(const CXmlDocument&) = delete;

@@ -117,6 +117,64 @@ std::string UploadAnswerXml(const UploadAnswer& a) {
   return xml + "</links>\n";
 }
 
+std::string HostileAnswerXml(const Fault& fault, UploadAnswer a) {
+  const std::string image = a.image_link.value_or("http://i.invalid/x.png");
+  switch (fault.kind) {
+    case FaultKind::kHuge: {
+      std::string xml = UploadAnswerXml(a);
+      const std::string open = "<padding>", close = "</padding>\n</links>\n";
+      const std::size_t fixed = xml.size() - std::string("</links>\n").size() + open.size() + close.size();
+      xml.resize(xml.size() - std::string("</links>\n").size());
+      xml += open;
+      if (fault.size > fixed) xml.append(fault.size - fixed, 'x');
+      return xml + close;
+    }
+    case FaultKind::kDeep: {
+      std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<links>";
+      xml.reserve(fault.size * 7 + 256);
+      for (std::size_t i = 0; i < fault.size; ++i) xml += "<d>";
+      xml += Element("image_link", image);
+      for (std::size_t i = 0; i < fault.size; ++i) xml += "</d>";
+      return xml + "</links>\n";
+    }
+    case FaultKind::kManyLinks: {
+      std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<links>\n";
+      for (std::size_t i = 0; i < fault.size; ++i) {
+        xml += Element("image_link", i == 0 ? image : image + "?copy=" + std::to_string(i)) + "\n";
+      }
+      return xml + "</links>\n";
+    }
+    case FaultKind::kLongLink: {
+      // The image's link and the thumbnail's, which the paste prefers.
+      auto lengthen = [&fault](std::string link) {
+        link += "?";
+        if (fault.size > link.size()) link.append(fault.size - link.size(), 'a');
+        return link;
+      };
+      a.image_link = lengthen(image);
+      if (a.thumb_link) a.thumb_link = lengthen(*a.thumb_link);
+      return UploadAnswerXml(a);
+    }
+    case FaultKind::kQuoteLink:
+      a.image_link = image + "\" onerror=\"alert(1)";
+      a.ad_link = a.ad_link.value_or(image) + "\" onclick=\"alert(2)";
+      if (a.thumb_link) a.thumb_link = *a.thumb_link + "' onerror='alert(3)";
+      return UploadAnswerXml(a);
+    case FaultKind::kAngleLink:
+      a.image_link = image + "\"><script>alert(1)</script><img src=\"";
+      a.ad_link = a.ad_link.value_or(image) + "%img%\"></a><script>alert(2)</script><a href=\"";
+      if (a.thumb_link) a.thumb_link = *a.thumb_link + "><b>x</b>";
+      return UploadAnswerXml(a);
+    case FaultKind::kScriptLink:
+      a.image_link = "javascript:alert(1)";
+      a.ad_link = "JavaScript:alert(document.cookie)";
+      if (a.thumb_link) a.thumb_link = " javascript:alert(3)";
+      return UploadAnswerXml(a);
+    default:
+      return UploadAnswerXml(a);
+  }
+}
+
 std::string SlideshowXml(const Slideshow& show) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<slideshow>\n" + Element("id", show.id()) + "\n" +
          Element("auth_key", show.auth_key) + "\n</slideshow>\n";

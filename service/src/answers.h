@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "faults.h"
 #include "image_store.h"
 #include "slideshows.h"
 
@@ -33,6 +34,11 @@ UploadAnswer RefusalAnswer(const std::string& reason);
 // <links> with image_link, ad_link, done_page, thumb_exists, thumb_link
 // (each only when present) and error.
 std::string UploadAnswerXml(const UploadAnswer& answer);
+// The upload answer as a hostile answer fault makes it (huge, deep, links,
+// longlink, quotelink, anglelink, scriptlink); any other fault gives
+// UploadAnswerXml. The hostile links are written escaped, as XML wants:
+// the reader sees them as they are meant.
+std::string HostileAnswerXml(const Fault& fault, UploadAnswer answer);
 std::string SlideshowXml(const Slideshow& show);
 
 // A complete HTML document.

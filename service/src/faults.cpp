@@ -1,6 +1,9 @@
 #include "faults.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 namespace tavlora {
 namespace {
@@ -14,6 +17,38 @@ std::optional<int> ParseCount(const std::string& text, int max) {
   if (value > max) return std::nullopt;
   return static_cast<int>(value);
 }
+
+// The modes that take a number after a colon, with their largest value.
+struct SizedMode {
+  const char* name;
+  FaultKind kind;
+  int max;
+};
+const SizedMode kSizedModes[] = {
+    {"huge", FaultKind::kHuge, 100 * 1024 * 1024},
+    {"deep", FaultKind::kDeep, 1000000},
+    {"links", FaultKind::kManyLinks, 1000000},
+    {"longlink", FaultKind::kLongLink, 16 * 1024 * 1024},
+    {"cookies", FaultKind::kCookies, 100000},
+};
+
+// The modes without an argument.
+struct PlainMode {
+  const char* name;
+  FaultKind kind;
+};
+const PlainMode kPlainModes[] = {
+    {"notxml", FaultKind::kNotXml},
+    {"empty", FaultKind::kEmpty},
+    {"noimage", FaultKind::kNoImage},
+    {"thumbcaps", FaultKind::kThumbCaps},
+    {"drop", FaultKind::kDrop},
+    {"500", FaultKind::kStatus500},
+    {"quotelink", FaultKind::kQuoteLink},
+    {"anglelink", FaultKind::kAngleLink},
+    {"scriptlink", FaultKind::kScriptLink},
+    {"foreigncookies", FaultKind::kForeignCookies},
+};
 
 std::string StepName(const FaultStep& step) {
   std::string name = step.fault ? FaultName(*step.fault) : "ok";
@@ -33,29 +68,33 @@ std::optional<FaultStep> ParseFaultStep(const std::string& text) {
     step.requests = *count;
     mode.erase(at);
   }
+  if (mode == "ok") return step;
   Fault fault;
-  if (mode == "ok") {
-    return step;
-  } else if (mode == "notxml") {
-    fault.kind = FaultKind::kNotXml;
-  } else if (mode == "empty") {
-    fault.kind = FaultKind::kEmpty;
-  } else if (mode == "noimage") {
-    fault.kind = FaultKind::kNoImage;
-  } else if (mode == "thumbcaps") {
-    fault.kind = FaultKind::kThumbCaps;
-  } else if (mode == "drop") {
-    fault.kind = FaultKind::kDrop;
-  } else if (mode == "500") {
-    fault.kind = FaultKind::kStatus500;
-  } else if (mode.rfind("delay:", 0) == 0) {
-    auto ms = ParseCount(mode.substr(6), 600000);
-    if (!ms) return std::nullopt;
-    fault.kind = FaultKind::kDelay;
-    fault.delay_ms = *ms;
-  } else {
-    return std::nullopt;
+  bool known = false;
+  for (const PlainMode& plain : kPlainModes) {
+    if (mode == plain.name) {
+      fault.kind = plain.kind;
+      known = true;
+    }
   }
+  for (const SizedMode& sized : kSizedModes) {
+    const std::string prefix = std::string(sized.name) + ":";
+    if (mode.rfind(prefix, 0) != 0) continue;
+    auto size = ParseCount(mode.substr(prefix.size()), sized.max);
+    if (!size || *size == 0) return std::nullopt;
+    fault.kind = sized.kind;
+    fault.size = static_cast<std::size_t>(*size);
+    known = true;
+  }
+  if (mode.rfind("delay:", 0) == 0 || mode.rfind("trickle:", 0) == 0) {
+    const bool trickle = mode[0] == 't';
+    auto ms = ParseCount(mode.substr(trickle ? 8 : 6), trickle ? 60000 : 600000);
+    if (!ms) return std::nullopt;
+    fault.kind = trickle ? FaultKind::kTrickle : FaultKind::kDelay;
+    fault.delay_ms = *ms;
+    known = true;
+  }
+  if (!known) return std::nullopt;
   step.fault = fault;
   return step;
 }
@@ -83,17 +122,47 @@ std::optional<std::pair<std::string, FaultScript>> ParseFaultRule(const std::str
 }
 
 std::string FaultName(const Fault& fault) {
-  std::string name;
-  switch (fault.kind) {
-    case FaultKind::kNotXml: name = "notxml"; break;
-    case FaultKind::kEmpty: name = "empty"; break;
-    case FaultKind::kNoImage: name = "noimage"; break;
-    case FaultKind::kThumbCaps: name = "thumbcaps"; break;
-    case FaultKind::kDelay: name = "delay:" + std::to_string(fault.delay_ms); break;
-    case FaultKind::kDrop: name = "drop"; break;
-    case FaultKind::kStatus500: name = "500"; break;
+  for (const PlainMode& plain : kPlainModes) {
+    if (plain.kind == fault.kind) return plain.name;
   }
-  return name;
+  for (const SizedMode& sized : kSizedModes) {
+    if (sized.kind == fault.kind) return std::string(sized.name) + ":" + std::to_string(fault.size);
+  }
+  if (fault.kind == FaultKind::kTrickle) return "trickle:" + std::to_string(fault.delay_ms);
+  return "delay:" + std::to_string(fault.delay_ms);
+}
+
+void ApplyToAnswer(const Fault& fault, const std::string& domain, httplib::Response& res) {
+  switch (fault.kind) {
+    case FaultKind::kCookies:
+      for (std::size_t i = 0; i < fault.size; ++i) {
+        res.headers.emplace("Set-Cookie", "crumb" + std::to_string(i) + "=" + std::to_string(i) + "; Path=/");
+      }
+      break;
+    case FaultKind::kForeignCookies:
+      // Each names another site; the last one also wears the service's name
+      // as the start of a foreign domain, and the sign-in cookie's name.
+      res.headers.emplace("Set-Cookie", "tracker=1; Path=/; Domain=.example.test");
+      res.headers.emplace("Set-Cookie", "vazizive_foreign=1; Path=/; Domain=other.test");
+      res.headers.emplace("Set-Cookie", "vazizive=intruder; Path=/; Domain=." + domain + ".evil.test");
+      break;
+    case FaultKind::kTrickle: {
+      // The body leaves one byte at a time; a reader that goes away ends it.
+      auto body = std::make_shared<std::string>(std::move(res.body));
+      res.body.clear();
+      const std::string type = res.get_header_value("Content-Type");
+      res.headers.erase("Content-Type");
+      const auto pause = std::chrono::milliseconds(fault.delay_ms);
+      res.set_content_provider(body->size(), type,
+                               [body, pause](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 std::this_thread::sleep_for(pause);
+                                 return sink.is_writable() && sink.write(body->data() + offset, 1);
+                               });
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void FaultTable::Set(const std::string& path, const FaultScript& script) {

@@ -3,6 +3,9 @@
 // a fault, or normally ("ok"). A script that has run out answers normally.
 #pragma once
 
+#include <httplib.h>
+
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -19,11 +22,23 @@ enum class FaultKind {
   kDelay,      // wait delay_ms, then answer normally
   kDrop,       // close the connection without any answer
   kStatus500,  // HTTP 500 with a short text
+  // Hostile answers: a readable answer made to hurt its reader.
+  kHuge,         // huge:BYTES, the answer padded to BYTES
+  kDeep,         // deep:N, the links inside N nested elements
+  kManyLinks,    // links:N, N image_link elements
+  kLongLink,     // longlink:BYTES, image and thumbnail links of BYTES characters
+  kQuoteLink,    // quotelink, links that close their attribute
+  kAngleLink,    // anglelink, links that close their element and open a script
+  kScriptLink,   // scriptlink, javascript: links
+  kTrickle,      // trickle:MS, the answer one byte every MS milliseconds
+  kCookies,      // cookies:N, N Set-Cookie headers with the answer
+  kForeignCookies,  // foreigncookies, cookies for other domains with the answer
 };
 
 struct Fault {
   FaultKind kind = FaultKind::kNotXml;
-  int delay_ms = 0;
+  int delay_ms = 0;       // delay, trickle
+  std::size_t size = 0;   // huge, deep, links, longlink, cookies
 };
 
 struct FaultStep {
@@ -34,7 +49,9 @@ struct FaultStep {
 
 using FaultScript = std::vector<FaultStep>;
 
-// Parses MODE[@K]: ok, notxml, empty, noimage, thumbcaps, delay:MS, drop, 500.
+// Parses MODE[@K]: ok, notxml, empty, noimage, thumbcaps, delay:MS, drop, 500,
+// huge:BYTES, deep:N, links:N, longlink:BYTES, quotelink, anglelink,
+// scriptlink, trickle:MS, cookies:N, foreigncookies.
 // Returns nullopt for an unknown mode or a bad number.
 std::optional<FaultStep> ParseFaultStep(const std::string& text);
 // Parses STEP[,STEP]...; every step but the last needs its @K.
@@ -42,6 +59,11 @@ std::optional<FaultScript> ParseFaultScript(const std::string& text);
 // Parses PATH=SCRIPT; PATH must start with "/".
 std::optional<std::pair<std::string, FaultScript>> ParseFaultRule(const std::string& rule);
 std::string FaultName(const Fault& fault);
+
+// What a fault does to an answer that its handler has made: the headers it
+// adds (cookies) or the pace at which the body goes out (trickle). Other
+// faults leave the answer as it is.
+void ApplyToAnswer(const Fault& fault, const std::string& domain, httplib::Response& res);
 
 class FaultTable {
  public:

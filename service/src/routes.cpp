@@ -127,13 +127,13 @@ httplib::Server::Handler Router::Wrap(HostRule rule, bool faults_apply, Fn fn) {
         case FaultKind::kDelay:
           std::this_thread::sleep_for(std::chrono::milliseconds(ctx.fault->delay_ms));
           break;
-        case FaultKind::kNoImage:
-        case FaultKind::kThumbCaps:
-          break;  // applied to the XML answer
+        default:
+          break;  // applied to the answer
       }
     }
     if (!form_ok) return SetText(res, 400, form_error);
     fn(req, res, form);
+    if (ctx.fault) ApplyToAnswer(*ctx.fault, domain(), res);
   };
 }
 

@@ -9,7 +9,7 @@ namespace tavlora {
 void Router::SendUploadAnswer(Response& res, UploadAnswer answer, int status) const {
   if (t_ctx.fault && t_ctx.fault->kind == FaultKind::kNoImage) answer.image_link.reset();
   if (t_ctx.fault && t_ctx.fault->kind == FaultKind::kThumbCaps) answer.thumb_exists = "Yes";
-  SetXml(res, status, UploadAnswerXml(answer));
+  SetXml(res, status, t_ctx.fault ? HostileAnswerXml(*t_ctx.fault, std::move(answer)) : UploadAnswerXml(answer));
 }
 
 void Router::Upload(const Request&, Response& res, const Form& form) {

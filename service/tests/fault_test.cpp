@@ -71,6 +71,85 @@ TEST_F(FaultTest, EachModeSpoilsTheUploadAnswerItsOwnWay) {
   }
 }
 
+// Occurrences of part in text.
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+TEST_F(FaultTest, HostileModesAnswerWithWhatTheyName) {
+  struct Case {
+    std::string mode;
+    std::function<void(const RawResponse&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"huge:5000000", [](const RawResponse& r) {
+         EXPECT_EQ(r.body.size(), 5000000u);
+         EXPECT_TRUE(XmlText(r.body, "image_link"));
+         EXPECT_EQ(r.body.substr(r.body.size() - 9), "</links>\n");
+       }},
+      {"deep:100000", [](const RawResponse& r) {
+         EXPECT_EQ(Occurrences(r.body, "<d>"), 100000u);
+         EXPECT_EQ(Occurrences(r.body, "</d>"), 100000u);
+         EXPECT_GT(r.body.find("<image_link>"), r.body.rfind("<d>"));
+       }},
+      {"links:10000", [](const RawResponse& r) {
+         EXPECT_EQ(Occurrences(r.body, "<image_link>"), 10000u);
+         EXPECT_EQ(XmlText(r.body, "image_link")->find("?copy="), std::string::npos) << "the first is the real one";
+       }},
+      {"longlink:1000000", [](const RawResponse& r) {
+         EXPECT_EQ(XmlText(r.body, "image_link")->size(), 1000000u);
+         EXPECT_EQ(XmlText(r.body, "thumb_link")->size(), 1000000u);
+       }},
+      {"quotelink", [](const RawResponse& r) {
+         EXPECT_NE(XmlText(r.body, "image_link")->find("&quot; onerror=&quot;"), std::string::npos);
+         EXPECT_NE(XmlText(r.body, "thumb_link")->find("&#39; onerror="), std::string::npos);
+       }},
+      {"anglelink", [](const RawResponse& r) {
+         EXPECT_NE(XmlText(r.body, "image_link")->find("&lt;script&gt;"), std::string::npos);
+         EXPECT_NE(XmlText(r.body, "ad_link")->find("%img%"), std::string::npos);
+       }},
+      {"scriptlink", [](const RawResponse& r) {
+         EXPECT_EQ(XmlText(r.body, "image_link"), "javascript:alert(1)");
+       }},
+      {"cookies:1000", [](const RawResponse& r) {
+         EXPECT_EQ(r.headers.count("set-cookie"), 1000u);
+         EXPECT_TRUE(XmlText(r.body, "image_link"));
+       }},
+      {"foreigncookies", [](const RawResponse& r) {
+         auto [first, last] = r.headers.equal_range("set-cookie");
+         std::vector<std::string> cookies;
+         for (auto it = first; it != last; ++it) cookies.push_back(it->second);
+         ASSERT_EQ(cookies.size(), 3u);
+         for (const auto& cookie : cookies) EXPECT_NE(cookie.find("Domain="), std::string::npos) << cookie;
+         EXPECT_TRUE(XmlText(r.body, "image_link"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(SetFault("/", c.mode, "1").status, 200);
+    RawResponse hostile = UploadOne();
+    EXPECT_EQ(hostile.status, 200);
+    c.check(hostile);
+    EXPECT_TRUE(XmlText(UploadOne().body, "image_link")) << "one request only";
+  }
+  for (const char* bad : {"huge:0", "deep:x", "links:", "trickle:70000", "cookies:100001", "quotelink:3"}) {
+    EXPECT_EQ(SetFault("/", bad).status, 400) << bad;
+  }
+}
+
+TEST_F(FaultTest, TrickleSendsTheAnswerAByteAtATime) {
+  ASSERT_EQ(SetFault("/", "trickle:2", "1").status, 200);
+  auto start = std::chrono::steady_clock::now();
+  RawResponse r = UploadOne();
+  auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(XmlText(r.body, "image_link"));
+  EXPECT_GE(waited, std::chrono::milliseconds(2 * r.body.size()));
+  EXPECT_EQ(r.Header("content-length"), std::to_string(r.body.size()));
+  EXPECT_EQ(r.headers.count("content-type"), 1u);
+}
+
 TEST_F(FaultTest, DelayHoldsTheAnswerBack) {
   ASSERT_EQ(SetFault("/", "delay:300").status, 200);
   auto start = std::chrono::steady_clock::now();

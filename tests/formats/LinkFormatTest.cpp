@@ -125,4 +125,50 @@ TEST(LinkFormatTest, PlaceholdersAreReplacedEverywhereInTheirOrder) {
   EXPECT_EQ(L"[%ad_link%]|[%ad_link%]", chain);
 }
 
+// Links of an answer reach the paste text only in a form that stays inside
+// the attribute or tag the template puts them in, and never as script.
+TEST(LinkFormatTest, HostileLinksCannotLeaveTheirPlace) {
+  const struct {
+    const char* name;
+    const wchar_t* ad;
+    const wchar_t* image;
+    bool html, upperCase;
+    const wchar_t* expected;
+  } cases[] = {
+      {"a quote that would end the attribute", L"http://h/a\" onclick=\"x()", L"http://h/i.png",
+       true, false,
+       L"<a href=\"http://h/a%22%20onclick=%22x()\" target=\"_blank\">" IMG_HTML(L"http://h/i.png")
+       L"</a>"},
+      {"angle brackets and a script", L"http://h/\"></a><script>x()</script>",
+       L"http://h/i.png?a=1&b=2", true, false,
+       L"<a href=\"http://h/%22%3E%3C/a%3E%3Cscript%3Ex()%3C/script%3E\" target=\"_blank\">"
+       IMG_HTML(L"http://h/i.png?a=1&amp;b=2") L"</a>"},
+      {"a placeholder inside a link is not filled", L"http://h/%img%\"", L"http://h/%41.png", true,
+       false,
+       L"<a href=\"http://h/%25img%25%22\" target=\"_blank\">" IMG_HTML(L"http://h/%41.png")
+       L"</a>"},
+      {"javascript: in any case is dropped", L"JavaScript:alert(1)", L"javascript:alert(2)", true,
+       false, L"<a href=\"\" target=\"_blank\">" IMG_HTML(L"") L"</a>"},
+      {"a character reference cannot make a scheme", L"javascript&#58;x()", L"I", true, false,
+       L"<a href=\"javascript&amp;#58;x()\" target=\"_blank\">" IMG_HTML(L"I") L"</a>"},
+      {"white space around or in a scheme hides no script", L" javascript:x() ",
+       L"\tjava\nscript:y()", true, false,
+       L"<a href=\"\" target=\"_blank\">" IMG_HTML(L"") L"</a>"},
+      {"an escaped scheme is only a relative link", L"%20javascript:x()", L"http://h/a%2", true,
+       false, L"<a href=\"%20javascript:x()\" target=\"_blank\">" IMG_HTML(L"http://h/a%252")
+       L"</a>"},
+      {"brackets end no tag of bulletin-board code", L"http://h/a][b]", L"http://h/i.png]", false,
+       true, L"[URL=http://h/a%5D%5Bb%5D][IMG]http://h/i.png%5D[/IMG][/URL]"},
+      {"lower-case code drops a script link", L"vbscript:x", L"http://h/i.png", false, false,
+       L"[url=][img=http://h/i.png][/url]"},
+      {"links that are plain stay as they are", L"https://h/p?id=3&x=%20", L"ftp://h/i.png", false,
+       true, L"[URL=https://h/p?id=3&x=%20][IMG]ftp://h/i.png[/IMG][/URL]"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const CImageInfo info = Item(row.ad, row.image, nullptr);
+    EXPECT_EQ(row.expected, FormatLink(info, true, row.html, row.upperCase));
+  }
+}
+
 }  // namespace

@@ -178,6 +178,22 @@ TEST_F(UploadAnswerTest, ModeratelyNestedAndHugeAnswersAreRead) {
   EXPECT_EQ("'after the padding'", Show(info.imageLink));
 }
 
+TEST_F(UploadAnswerTest, AnswersBeyondTheLimitAreNotParsed) {
+  // The padding makes the whole answer aSize bytes.
+  auto padded = [](size_t aSize) {
+    const std::string head = "<links><image_link>in</image_link><pad>", tail = "</pad></links>";
+    return head + std::string(aSize - head.size() - tail.size(), 'p') + tail;
+  };
+  CImageInfo info;
+  ComPtr<nsIInputStream> atLimit = Stream(padded(CXmlDocument::kMaxAnswerBytes));
+  ASSERT_TRUE(ReadUploadAnswer(info, atLimit.Get()));
+  EXPECT_EQ("'in'", Show(info.imageLink));
+  CImageInfo refused;
+  ComPtr<nsIInputStream> beyond = Stream(padded(CXmlDocument::kMaxAnswerBytes + 1));
+  EXPECT_FALSE(ReadUploadAnswer(refused, beyond.Get()));
+  EXPECT_EQ("(absent)", Show(refused.imageLink));
+}
+
 TEST_F(UploadAnswerTest, MissingImageLinkStillParses) {
   CImageInfo info;
   info.imageLink = L"old";
