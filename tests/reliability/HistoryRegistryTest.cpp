@@ -43,9 +43,9 @@ class HistoryRegistryTest : public ReliabilityTest {
     SetText(history, Name(0, L"image_link"),
             L"http://i.tavlora.test/i/x/" + std::wstring(1000000, L'a'));
     SetText(history, Name(0, L"ad_link"), L"http://www.tavlora.test/image.php?id=x");
-    // 1: odd bytes: a text without terminator, a zero inside a text, lone
-    // surrogates and markup, a binary name.
-    SetValue(history, Name(1, L"image_link"), REG_SZ, L"h/t/p", 10);
+    // 1: odd bytes: a text of an odd byte count without terminator, a zero
+    // inside a text, lone surrogates and markup, a binary name.
+    SetValue(history, Name(1, L"image_link"), REG_SZ, L"h/t/p", 9);
     const wchar_t inner[] = L"http://h/a\0javascript:x()";
     SetValue(history, Name(1, L"thumb_link"), REG_SZ, inner, sizeof inner - sizeof(wchar_t));
     SetText(history, Name(1, L"ad_link"), L"\xD800http://h/\"><script>x()</script>\xDFFF");
