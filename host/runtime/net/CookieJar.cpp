@@ -116,13 +116,24 @@ void CookieJar::SetFromHeader(const std::string& aHost, const std::string& aPath
     }
   }
 
+  // A cookie beyond the size limit is ignored, as if never sent.
+  if (cookie.name.size() + cookie.value.size() > kMaxCookieBytes) return;
   mCookies.erase(std::remove_if(mCookies.begin(), mCookies.end(),
                                 [&](const StoredCookie& aOld) {
                                   return aOld.name == cookie.name && aOld.host == cookie.host &&
                                          aOld.path == cookie.path;
                                 }),
                  mCookies.end());
-  if (!remove) mCookies.push_back(cookie);
+  if (remove) return;
+  // A full jar, or a host's full share of it, gives up its oldest cookie:
+  // an answer that sets thousands leaves every later request a header the
+  // server still takes.
+  auto sameHost = [&](const StoredCookie& aOld) { return aOld.host == cookie.host; };
+  if (static_cast<size_t>(std::count_if(mCookies.begin(), mCookies.end(), sameHost)) >=
+      kMaxCookiesPerHost)
+    mCookies.erase(std::find_if(mCookies.begin(), mCookies.end(), sameHost));
+  if (mCookies.size() >= kMaxCookies) mCookies.erase(mCookies.begin());
+  mCookies.push_back(std::move(cookie));
 }
 
 std::string CookieJar::HeaderFor(const std::string& aHost, const std::string& aPath) {

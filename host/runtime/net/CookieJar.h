@@ -19,6 +19,12 @@ struct StoredCookie {
 
 class CookieJar {
  public:
+  // Limits as browsers keep them: a larger cookie is refused, and beyond a
+  // count the oldest cookie of the host, or of the jar, makes room.
+  static constexpr size_t kMaxCookieBytes = 4096;  // name and value
+  static constexpr size_t kMaxCookiesPerHost = 50;
+  static constexpr size_t kMaxCookies = 1000;
+
   // Takes one Set-Cookie header value of an answer from aHost (lower case)
   // for aPath. Cookies for a domain that aHost does not belong to are refused.
   void SetFromHeader(const std::string& aHost, const std::string& aPath,
