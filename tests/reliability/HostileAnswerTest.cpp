@@ -79,94 +79,100 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
     ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"warm.png")}));
   }
   ASSERT_TRUE(WaitForRunsToEnd());
-  const ProcessFigures before = MeasureProcess();
+  ProcessFigures before;
   size_t boxes = 0, hangs = 0, uploaded = 0, cookiesKept = 0;
   DWORD longest = 0;
 
-  for (size_t row = 0; row < std::size(kCases); ++row) {
-    const HostileCase& c = kCases[row];
-    SCOPED_TRACE(::testing::Message() << c.mode << ", link style " << c.linkStyle);
-    ASSERT_TRUE(mService.ResetFaults());
-    ASSERT_TRUE(mService.SetFault("/", c.mode, 1));
-    SetIntPref("linkStyle", c.linkStyle);
-    SetExchangeTimeout(c.timeoutSeconds);
-    const size_t historyBefore = RegistryHistoryEntries();
-    ComPtr<HtmlDocument> page = MakePage(1, L"http://forum.test/post");
-    ComPtr<HtmlTextAreaElement> textArea = page->TextAreas()[0];
-    const PRUint32 targetReferences = References(textArea->AsNode());
-
-    const DWORD start = GetTickCount();
-    RetryPolicy policy;
-    {
-      ComPtr<nsIFileUploader> uploader = NewUploader();
-      ASSERT_EQ(NS_OK, uploader->SetTarget(textArea->AsNode()));
-      ASSERT_EQ(NS_OK, uploader->SetCallback(history.Get()));
-      ASSERT_EQ(NS_OK,
-                UploadFiles(uploader.Get(), {MakeImage(L"row" + std::to_wstring(row) + L".png")}));
+  // The first pass settles what the process keeps of such answers (its
+  // heap, the history's last entries); the second one is measured.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      before = MeasureProcess();
+      boxes = hangs = uploaded = cookiesKept = 0;
+      longest = 0;
     }
-    const bool ended =
-        WaitForRunsToEnd(30000) &&
-        MessageLoop::RunUntil([&] { return References(textArea->AsNode()) == targetReferences; },
-                              5000);
-    const std::vector<RetryPolicy::Box> answered = policy.Stop();
-    longest = std::max(longest, GetTickCount() - start);
-    boxes += answered.size();
-    if (!ended) ++hangs;
-    EXPECT_TRUE(ended) << "the run did not end";
-    EXPECT_EQ(c.box ? 1u : 0u, answered.size()) << [&] {
-      std::string log;  // the service's view of the row
-      const std::vector<std::string> lines = UploadLog();
-      for (size_t n = lines.size() > 3 ? lines.size() - 3 : 0; n < lines.size(); ++n)
-        log += lines[n].substr(0, 300) + "\n";
-      return log;
-    }();
-    EXPECT_EQ(0u, OpenDialogs());
+    for (size_t row = 0; row < std::size(kCases); ++row) {
+      const HostileCase& c = kCases[row];
+      SCOPED_TRACE(::testing::Message() << c.mode << ", link style " << c.linkStyle);
+      ASSERT_TRUE(mService.ResetFaults());
+      ASSERT_TRUE(mService.SetFault("/", c.mode, 1));
+      SetIntPref("linkStyle", c.linkStyle);
+      SetExchangeTimeout(c.timeoutSeconds);
+      const size_t historyBefore = RegistryHistoryEntries();
+      ComPtr<HtmlDocument> page = MakePage(1, L"http://forum.test/post");
+      ComPtr<HtmlTextAreaElement> textArea = page->TextAreas()[0];
+      const PRUint32 targetReferences = References(textArea->AsNode());
 
-    // The item is uploaded in the end: at once, or by its retry.
-    ASSERT_EQ(historyBefore + 1, RegistryHistoryEntries());
-    ++uploaded;
-    const std::vector<std::wstring> pasted = Links(textArea->value());
-    ASSERT_EQ(1u, pasted.size());
-    const std::wstring& link = pasted[0];
-    // Only the template's own quotes, tags and brackets, and no script.
-    const bool html = c.linkStyle == 0;
-    EXPECT_EQ(html ? 12u : 0u, CountOf(link, L'"')) << Narrow(link.substr(0, 400));
-    EXPECT_EQ(html ? 3u : 0u, CountOf(link, L'<')) << Narrow(link.substr(0, 400));
-    EXPECT_EQ(html ? 3u : 0u, CountOf(link, L'>')) << Narrow(link.substr(0, 400));
-    EXPECT_EQ(html               ? 0u
-              : c.linkStyle == 1 ? 4u
-                                 : 3u,
-              CountOf(link, L'['))
-        << Narrow(link.substr(0, 400));
-    EXPECT_EQ(std::wstring::npos, Lower(link).find(L"script:")) << Narrow(link.substr(0, 400));
-    EXPECT_EQ(std::wstring::npos, link.find(L"%img%")) << Narrow(link.substr(0, 400));
+      const DWORD start = GetTickCount();
+      RetryPolicy policy;
+      {
+        ComPtr<nsIFileUploader> uploader = NewUploader();
+        ASSERT_EQ(NS_OK, uploader->SetTarget(textArea->AsNode()));
+        ASSERT_EQ(NS_OK, uploader->SetCallback(history.Get()));
+        ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(),
+                                     {MakeImage(L"row" + std::to_wstring(row) + L".png")}));
+      }
+      const bool ended =
+          WaitForRunsToEnd(30000) &&
+          MessageLoop::RunUntil([&] { return References(textArea->AsNode()) == targetReferences; },
+                                5000);
+      const std::vector<RetryPolicy::Box> answered = policy.Stop();
+      longest = std::max(longest, GetTickCount() - start);
+      boxes += answered.size();
+      if (!ended) ++hangs;
+      EXPECT_TRUE(ended) << "the run did not end";
+      EXPECT_EQ(c.box ? 1u : 0u, answered.size()) << [&] {
+        std::string log;  // the service's view of the row
+        const std::vector<std::string> lines = UploadLog();
+        for (size_t n = lines.size() > 3 ? lines.size() - 3 : 0; n < lines.size(); ++n)
+          log += lines[n].substr(0, 300) + "\n";
+        return log;
+      }();
+      EXPECT_EQ(0u, OpenDialogs());
 
-    const std::string mode = c.mode;
-    const std::wstring imageLink =
-        HistoryValue(static_cast<unsigned>(historyBefore), L"image_link");
-    if (mode.rfind("links:", 0) == 0) {
-      EXPECT_EQ(std::wstring::npos, imageLink.find(L"?copy=")) << "the first image_link counts";
-    } else if (mode.rfind("longlink:", 0) == 0) {
-      EXPECT_EQ(1000000u, imageLink.size()) << "the history keeps the link whole";
-      const std::wstring thumbLink =
-          HistoryValue(static_cast<unsigned>(historyBefore), L"thumb_link");
-      EXPECT_EQ(1000000u, thumbLink.size());
-      EXPECT_NE(std::wstring::npos, link.find(L"src=\"" + thumbLink + L"\""))
-          << "a long link is pasted whole";
-    } else if (mode == "foreigncookies") {
-      for (const std::string& host : CookieHosts())
-        EXPECT_NE(std::string::npos, host.find("tavlora.test")) << host;
-      EXPECT_FALSE(BoolPref("logged").value_or(false)) << "a foreign cookie signs no one in";
-    } else if (mode.rfind("cookies:", 0) == 0) {
-      // The host's cookie jar keeps them all and sends them with every later
-      // request, whose header the service then refuses as too large: the
-      // rows after this one start from an empty jar.
-      cookiesKept = CookieHosts().size();
-      ComPtr<nsICookieManager> cookies;
-      ASSERT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/cookiemanager;1", cookies));
-      cookies->RemoveAll();
-    } else if (mode == "scriptlink") {
-      EXPECT_EQ(L"javascript:alert(1)", imageLink) << "the history keeps what came";
+      // The item is uploaded in the end: at once, or by its retry.
+      ASSERT_EQ(historyBefore + 1, RegistryHistoryEntries());
+      ++uploaded;
+      const std::vector<std::wstring> pasted = Links(textArea->value());
+      ASSERT_EQ(1u, pasted.size());
+      const std::wstring& link = pasted[0];
+      // Only the template's own quotes, tags and brackets, and no script.
+      const bool html = c.linkStyle == 0;
+      EXPECT_EQ(html ? 12u : 0u, CountOf(link, L'"')) << Narrow(link.substr(0, 400));
+      EXPECT_EQ(html ? 3u : 0u, CountOf(link, L'<')) << Narrow(link.substr(0, 400));
+      EXPECT_EQ(html ? 3u : 0u, CountOf(link, L'>')) << Narrow(link.substr(0, 400));
+      EXPECT_EQ(html               ? 0u
+                : c.linkStyle == 1 ? 4u
+                                   : 3u,
+                CountOf(link, L'['))
+          << Narrow(link.substr(0, 400));
+      EXPECT_EQ(std::wstring::npos, Lower(link).find(L"script:")) << Narrow(link.substr(0, 400));
+      EXPECT_EQ(std::wstring::npos, link.find(L"%img%")) << Narrow(link.substr(0, 400));
+
+      const std::string mode = c.mode;
+      const std::wstring imageLink =
+          HistoryValue(static_cast<unsigned>(historyBefore), L"image_link");
+      if (mode.rfind("links:", 0) == 0) {
+        EXPECT_EQ(std::wstring::npos, imageLink.find(L"?copy=")) << "the first image_link counts";
+      } else if (mode.rfind("longlink:", 0) == 0) {
+        EXPECT_EQ(1000000u, imageLink.size()) << "the history keeps the link whole";
+        const std::wstring thumbLink =
+            HistoryValue(static_cast<unsigned>(historyBefore), L"thumb_link");
+        EXPECT_EQ(1000000u, thumbLink.size());
+        EXPECT_NE(std::wstring::npos, link.find(L"src=\"" + thumbLink + L"\""))
+            << "a long link is pasted whole";
+      } else if (mode == "foreigncookies") {
+        for (const std::string& host : CookieHosts())
+          EXPECT_NE(std::string::npos, host.find("tavlora.test")) << host;
+        EXPECT_FALSE(BoolPref("logged").value_or(false)) << "a foreign cookie signs no one in";
+      } else if (mode.rfind("cookies:", 0) == 0) {
+        // The host's cookie jar keeps a host's newest fifty, so the rows after
+        // this one still send a header the service takes.
+        cookiesKept = CookieHosts().size();
+        EXPECT_LE(cookiesKept, 50u + 2u) << "the flood's host keeps fifty, the sign-in its own";
+      } else if (mode == "scriptlink") {
+        EXPECT_EQ(L"javascript:alert(1)", imageLink) << "the history keeps what came";
+      }
     }
   }
   SetExchangeTimeout(0);
