@@ -46,8 +46,12 @@ CProgressDialog::~CProgressDialog() { Destroy(); }
 
 void CProgressDialog::ShowText() {
   if (!mStatusText) return;
-  DeferredRepaint repaint(mStatusText);
-  SetWindowTextA(mStatusText, mText.c_str());
+  // The static control would paint a new text there and then; the default
+  // handling only stores it (the control keeps no copy of its own), and the
+  // invalidation leaves the painting to the window's next paint. Cheaper
+  // than turning the control's redrawing off and on around the change.
+  DefWindowProcA(mStatusText, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(mText.c_str()));
+  InvalidateRect(mStatusText, nullptr, TRUE);
 }
 
 void CProgressDialog::MoveBar(int aPos) {
