@@ -12,30 +12,18 @@
 
 namespace {
 
-// Changes a visible control without painting it there and then: the control
-// stops redrawing itself for the change (which some would do at once, the
-// caller waiting for the paint), and the whole of it is repainted with the
-// window's next paint instead. A hidden control stays as it is.
-class DeferredRepaint {
- public:
-  explicit DeferredRepaint(HWND aControl)
-      : mControl(aControl &&
-                         (GetWindowLongA(aControl, GWL_STYLE) & WS_VISIBLE)
-                     ? aControl
-                     : nullptr) {
-    if (mControl) SendMessageA(mControl, WM_SETREDRAW, FALSE, 0);
-  }
-  ~DeferredRepaint() {
-    if (!mControl) return;
-    SendMessageA(mControl, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(mControl, nullptr, TRUE);
-  }
-  DeferredRepaint(const DeferredRepaint&) = delete;
-  DeferredRepaint& operator=(const DeferredRepaint&) = delete;
+constexpr UINT_PTR kHeldPaintSubclassId = 1;
 
- private:
-  HWND mControl;
-};
+// The bar's own procedure paints each new position there and then (its
+// PBM_SETPOS ends in an UpdateWindow). While the dialog moves the bar, that
+// paint is held: the invalid part stays and the window's next paint
+// paints it, once for however many steps came before it.
+LRESULT CALLBACK HoldBarPaint(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam,
+                              UINT_PTR aId, DWORD_PTR aHolding) {
+  if (aMessage == WM_PAINT && *reinterpret_cast<const bool*>(aHolding)) return 0;
+  if (aMessage == WM_NCDESTROY) RemoveWindowSubclass(aWindow, HoldBarPaint, aId);
+  return DefSubclassProc(aWindow, aMessage, aWParam, aLParam);
+}
 
 }  // namespace
 
@@ -58,8 +46,9 @@ void CProgressDialog::MoveBar(int aPos) {
   CProgressBarControl bar(mProgressBar);
   // The next item starts where the last one ended: nothing to show then.
   if (!bar || bar.GetPos() == aPos) return;
-  DeferredRepaint repaint(mProgressBar);
+  mHoldingBarPaint = true;
   bar.SetPos(aPos);
+  mHoldingBarPaint = false;
 }
 
 void CProgressDialog::SetItem(int aIndex, int aCount) {
@@ -131,6 +120,9 @@ INT_PTR CProgressDialog::OnInitDialog() {
   HWND dialog = GetHwnd();
   if (!mProgressBar) mProgressBar = GetDlgItem(dialog, IDC_PROGRESS_BAR);
   if (!mStatusText) mStatusText = GetDlgItem(dialog, IDC_PROGRESS_STATUS);
+  if (mProgressBar)
+    SetWindowSubclass(mProgressBar, HoldBarPaint, kHeldPaintSubclassId,
+                      reinterpret_cast<DWORD_PTR>(&mHoldingBarPaint));
   ShowText();
   CProgressBarControl bar(mProgressBar);
   bar.SetRange32(0, mRange);
