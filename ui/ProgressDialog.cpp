@@ -12,17 +12,29 @@
 
 namespace {
 
-constexpr UINT_PTR kHeldPaintSubclassId = 1;
-
 // The bar's own procedure paints each new position there and then (its
 // PBM_SETPOS ends in an UpdateWindow). While the dialog moves the bar, that
 // paint is held: the invalid part stays and the window's next paint
-// paints it, once for however many steps came before it.
-LRESULT CALLBACK HoldBarPaint(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam,
-                              UINT_PTR aId, DWORD_PTR aHolding) {
-  if (aMessage == WM_PAINT && *reinterpret_cast<const bool*>(aHolding)) return 0;
-  if (aMessage == WM_NCDESTROY) RemoveWindowSubclass(aWindow, HoldBarPaint, aId);
-  return DefSubclassProc(aWindow, aMessage, aWParam, aLParam);
+// paints it, once for however many steps came before it. Every bar has the
+// procedure of its class; its user data points at the dialog's flag.
+WNDPROC gBarClassProc = nullptr;
+
+LRESULT CALLBACK HoldBarPaint(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
+  const auto* holding = reinterpret_cast<const bool*>(GetWindowLongPtrW(aWindow, GWLP_USERDATA));
+  if (aMessage == WM_PAINT && holding && *holding) return 0;
+  const WNDPROC classProc = gBarClassProc;
+  if (aMessage == WM_NCDESTROY) {
+    SetWindowLongPtrW(aWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProc));
+    SetWindowLongPtrW(aWindow, GWLP_USERDATA, 0);
+  }
+  return CallWindowProcW(classProc, aWindow, aMessage, aWParam, aLParam);
+}
+
+void HoldPaintOf(HWND aBar, bool* aHolding) {
+  SetWindowLongPtrW(aBar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(aHolding));
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(aBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HoldBarPaint)));
+  if (previous && previous != HoldBarPaint) gBarClassProc = previous;
 }
 
 }  // namespace
@@ -120,9 +132,7 @@ INT_PTR CProgressDialog::OnInitDialog() {
   HWND dialog = GetHwnd();
   if (!mProgressBar) mProgressBar = GetDlgItem(dialog, IDC_PROGRESS_BAR);
   if (!mStatusText) mStatusText = GetDlgItem(dialog, IDC_PROGRESS_STATUS);
-  if (mProgressBar)
-    SetWindowSubclass(mProgressBar, HoldBarPaint, kHeldPaintSubclassId,
-                      reinterpret_cast<DWORD_PTR>(&mHoldingBarPaint));
+  if (mProgressBar) HoldPaintOf(mProgressBar, &mHoldingBarPaint);
   ShowText();
   CProgressBarControl bar(mProgressBar);
   bar.SetRange32(0, mRange);
