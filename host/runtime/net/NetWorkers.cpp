@@ -59,7 +59,7 @@ void Serve(std::shared_ptr<Pool> aPool) {
       pool.jobs.pop_front();
     }
     job();
-    // What the job holds goes before the worker waits again.
+    // The job, and what it holds, ends here: before the worker waits again.
   }
 }
 
