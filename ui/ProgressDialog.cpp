@@ -12,30 +12,30 @@
 
 namespace {
 
-// Changes a visible control without painting it there and then: the control
-// stops redrawing itself for the change (which some would do at once, the
-// caller waiting for the paint), and the whole of it is repainted with the
-// window's next paint instead. A hidden control stays as it is.
-class DeferredRepaint {
- public:
-  explicit DeferredRepaint(HWND aControl)
-      : mControl(aControl &&
-                         (GetWindowLongA(aControl, GWL_STYLE) & WS_VISIBLE)
-                     ? aControl
-                     : nullptr) {
-    if (mControl) SendMessageA(mControl, WM_SETREDRAW, FALSE, 0);
-  }
-  ~DeferredRepaint() {
-    if (!mControl) return;
-    SendMessageA(mControl, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(mControl, nullptr, TRUE);
-  }
-  DeferredRepaint(const DeferredRepaint&) = delete;
-  DeferredRepaint& operator=(const DeferredRepaint&) = delete;
+// The bar's own procedure paints each new position there and then (its
+// PBM_SETPOS ends in an UpdateWindow). While the dialog moves the bar, that
+// paint is held: the invalid part stays and the window's next paint
+// paints it, once for however many steps came before it. Every bar has the
+// procedure of its class; its user data points at the dialog's flag.
+WNDPROC gBarClassProc = nullptr;
 
- private:
-  HWND mControl;
-};
+LRESULT CALLBACK HoldBarPaint(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
+  const auto* holding = reinterpret_cast<const bool*>(GetWindowLongPtrW(aWindow, GWLP_USERDATA));
+  if (aMessage == WM_PAINT && holding && *holding) return 0;
+  const WNDPROC classProc = gBarClassProc;
+  if (aMessage == WM_NCDESTROY) {
+    SetWindowLongPtrW(aWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProc));
+    SetWindowLongPtrW(aWindow, GWLP_USERDATA, 0);
+  }
+  return CallWindowProcW(classProc, aWindow, aMessage, aWParam, aLParam);
+}
+
+void HoldPaintOf(HWND aBar, bool* aHolding) {
+  SetWindowLongPtrW(aBar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(aHolding));
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(aBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HoldBarPaint)));
+  if (previous && previous != HoldBarPaint) gBarClassProc = previous;
+}
 
 }  // namespace
 
@@ -46,16 +46,21 @@ CProgressDialog::~CProgressDialog() { Destroy(); }
 
 void CProgressDialog::ShowText() {
   if (!mStatusText) return;
-  DeferredRepaint repaint(mStatusText);
-  SetWindowTextA(mStatusText, mText.c_str());
+  // The static control would paint a new text there and then; the default
+  // handling only stores it (the control keeps no copy of its own), and the
+  // invalidation leaves the painting to the window's next paint. Cheaper
+  // than turning the control's redrawing off and on around the change.
+  DefWindowProcA(mStatusText, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(mText.c_str()));
+  InvalidateRect(mStatusText, nullptr, TRUE);
 }
 
 void CProgressDialog::MoveBar(int aPos) {
   CProgressBarControl bar(mProgressBar);
   // The next item starts where the last one ended: nothing to show then.
   if (!bar || bar.GetPos() == aPos) return;
-  DeferredRepaint repaint(mProgressBar);
+  mHoldingBarPaint = true;
   bar.SetPos(aPos);
+  mHoldingBarPaint = false;
 }
 
 void CProgressDialog::SetItem(int aIndex, int aCount) {
@@ -127,6 +132,7 @@ INT_PTR CProgressDialog::OnInitDialog() {
   HWND dialog = GetHwnd();
   if (!mProgressBar) mProgressBar = GetDlgItem(dialog, IDC_PROGRESS_BAR);
   if (!mStatusText) mStatusText = GetDlgItem(dialog, IDC_PROGRESS_STATUS);
+  if (mProgressBar) HoldPaintOf(mProgressBar, &mHoldingBarPaint);
   ShowText();
   CProgressBarControl bar(mProgressBar);
   bar.SetRange32(0, mRange);

@@ -61,4 +61,6 @@ class CProgressDialog : public CDialogWindow {
   int mUpdateCounter = 0;
   HWND mStatusText = nullptr;
   HWND mProgressBar = nullptr;
+  // True while the bar takes a new position: its paint waits for the next.
+  bool mHoldingBarPaint = false;
 };

@@ -72,14 +72,6 @@ BOOL CALLBACK CancelIfOther(HWND aWindow, LPARAM) {
   return TRUE;
 }
 
-BOOL CALLBACK FindProgress(HWND aWindow, LPARAM aFound) {
-  if (IsProgressWindow(aWindow)) {
-    *reinterpret_cast<HWND*>(aFound) = aWindow;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 }  // namespace
 
 ModuleDialogs::ModuleDialogs(Watcher& aWatcher) : mWatcher(aWatcher) {
@@ -99,12 +91,17 @@ LRESULT CALLBACK ModuleDialogs::OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam)
     // A dialog is filled by its procedure before its message loop runs:
     // examine it from there.
     if (IsDialog(window)) {
+      const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(aLParam);
+      if (!(create->lpcs->style & WS_CHILD)) self->mDialogs.insert(window);
       MessageLoop::PostTask([window] {
         if (gWatching) gWatching->Examine(window);
       });
     }
   } else if (self && aCode == HCBT_DESTROYWND) {
-    self->mTold.erase(reinterpret_cast<HWND>(aWParam));
+    HWND window = reinterpret_cast<HWND>(aWParam);
+    self->mTold.erase(window);
+    self->mDialogs.erase(window);
+    if (window == self->mProgress) self->mProgress = self->mProgressText = nullptr;
   }
   return CallNextHookEx(nullptr, aCode, aWParam, aLParam);
 }
@@ -131,15 +128,21 @@ void ModuleDialogs::Examine(HWND aDialog) {
 }
 
 HWND ModuleDialogs::ProgressWindow() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindProgress, reinterpret_cast<LPARAM>(&found));
-  return found;
+  if (mProgress) return mProgress;
+  for (HWND dialog : mDialogs) {
+    if (IsProgressWindow(dialog)) {
+      mProgress = dialog;
+      // The status text is the dialog's first static control.
+      mProgressText = ChildOfClass(dialog, L"Static");
+      break;
+    }
+  }
+  return mProgress;
 }
 
-std::string ModuleDialogs::ProgressText(HWND aWindow) {
-  // The status text is the dialog's first static control.
-  HWND text = aWindow ? ChildOfClass(aWindow, L"Static") : nullptr;
-  return text ? WideToUtf8(TextOf(text)) : std::string();
+std::string ModuleDialogs::ProgressText() {
+  ProgressWindow();
+  return mProgressText ? WideToUtf8(TextOf(mProgressText)) : std::string();
 }
 
 bool ModuleDialogs::ItemOf(const std::string& aProgressText, int& aItem, int& aCount) {

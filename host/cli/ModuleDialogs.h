@@ -34,9 +34,12 @@ class ModuleDialogs {
   ModuleDialogs& operator=(const ModuleDialogs&) = delete;
 
   // The run's progress window on this thread, shown or hidden; null when none.
-  static HWND ProgressWindow();
-  // Its status text ("Uploading Image i of n", or the file name).
-  static std::string ProgressText(HWND aWindow);
+  // Looked for among the dialogs the hook has seen being created, and kept
+  // once found, so that asking after every batch of messages costs nothing.
+  HWND ProgressWindow();
+  // Its status text ("Uploading Image i of n", or the file name); empty
+  // when there is no progress window.
+  std::string ProgressText();
   // i and n of a status text "Uploading Image i of n"; false for a file name.
   static bool ItemOf(const std::string& aProgressText, int& aItem, int& aCount);
   // Presses Cancel in every dialog shown on this thread but the progress
@@ -53,4 +56,8 @@ class ModuleDialogs {
   Watcher& mWatcher;
   HHOOK mHook = nullptr;
   std::set<HWND> mTold;
+  // Top-level dialogs of this thread, from their creation to their end.
+  std::set<HWND> mDialogs;
+  HWND mProgress = nullptr;
+  HWND mProgressText = nullptr;
 };

@@ -92,7 +92,7 @@ void RunMonitor::WatchPastes(HtmlTextAreaElement* aTextArea) {
   mPastesInto = aTextArea;
   aTextArea->OnValueSet([this, aTextArea](const std::wstring& aBefore) {
     if (aTextArea->value().size() <= aBefore.size()) return;
-    mOutcome.Uploaded(ModuleDialogs::ProgressText(ModuleDialogs::ProgressWindow()));
+    mOutcome.Uploaded(mDialogs.ProgressText());
     mLastExchange.reset();  // it brought this result
     mLastProgress = GetTickCount();
   });
@@ -115,7 +115,7 @@ void RunMonitor::Wait() {
 }
 
 void RunMonitor::SampleProgress() {
-  const std::string text = ModuleDialogs::ProgressText(ModuleDialogs::ProgressWindow());
+  const std::string text = mDialogs.ProgressText();
   if (text.empty() || text == mLastText) return;
   mLastText = text;
   mLastProgress = GetTickCount();
@@ -136,7 +136,7 @@ void RunMonitor::OnTick() {
   // A run that starts after its cancel (a dropped file that got its
   // content) is cancelled as soon as its window shows.
   if (!mCancelReason.empty() && !mWaiting) {
-    HWND progress = ModuleDialogs::ProgressWindow();
+    HWND progress = mDialogs.ProgressWindow();
     if (progress && IsWindowVisible(progress) && progress != mCancelPressedOn) {
       mCancelPressedOn = progress;
       ModuleDialogs::Press(progress, IDCANCEL);

@@ -168,6 +168,52 @@ TEST_F(NetTest, AsyncPostTellsTheListenerOnTheUiThreadInOrder) {
             LastLogLine());
 }
 
+// As an upload run does: each next request is opened from the listener of
+// the one before, while that one is still being told of its answer, and
+// some run side by side. Every answer reaches its own listener's steps on
+// the user-interface thread, in order, and each request is ended once.
+TEST_F(NetTest, RequestsOpenedFromListenersAreEachToldInOrder) {
+  constexpr int kChained = 6;
+  const std::string base = sService->DirectUrl("/slideshow/index.php");
+  auto urlOf = [&](int aIndex) { return base + "?n=" + std::to_string(aIndex); };
+  RecordingListener chained;
+  std::vector<ComPtr<nsIHttpChannel>> channels;
+  auto open = [&](int aIndex, RecordingListener& aListener) {
+    ComPtr<nsIHttpChannel> http = NewPost(urlOf(aIndex), kForm, "multipart/form-data, boundary=XyZ");
+    ASSERT_TRUE(http);
+    ASSERT_EQ(NS_OK, http->AsyncOpen(&aListener, nullptr));
+    channels.push_back(std::move(http));
+  };
+  int opened = 0;
+  chained.onEvent = [&](const RecordingListener::Event& aEvent) {
+    if (aEvent.name == "data" && opened < kChained) open(opened++, chained);
+  };
+  open(opened++, chained);
+  // Two more alongside the chain, on workers of their own.
+  RecordingListener sideA, sideB;
+  open(100, sideA);
+  open(101, sideB);
+
+  ASSERT_TRUE(MessageLoop::RunUntil(
+      [&] { return chained.StopCount() == kChained && sideA.Stopped() && sideB.Stopped(); },
+      20000))
+      << chained.Names();
+  for (int i = 0; i < kChained; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ("start data stop(00000000)", chained.NamesFor(urlOf(i)));
+  }
+  // Each answer came whole: one document per request.
+  size_t documents = 0;
+  for (size_t at = chained.body.find("<auth_key>"); at != std::string::npos;
+       at = chained.body.find("<auth_key>", at + 1))
+    ++documents;
+  EXPECT_EQ(static_cast<size_t>(kChained), documents) << chained.body;
+  EXPECT_EQ("start data stop(00000000)", sideA.NamesFor(urlOf(100)));
+  EXPECT_EQ("start data stop(00000000)", sideB.NamesFor(urlOf(101)));
+  for (const RecordingListener* listener : {&chained, &sideA, &sideB})
+    for (const auto& event : listener->events) EXPECT_EQ(GetCurrentThreadId(), event.thread);
+}
+
 TEST_F(NetTest, UploadStreamMakesAPutUntilTheMethodIsSet) {
   ComPtr<nsIHttpChannel> http = NewChannel(sService->DirectUrl("/toolbar/pictures.php"));
   ASSERT_TRUE(http);

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -269,6 +270,54 @@ TEST_F(ProgressDialogTest, StepsAreRepaintedWithTheNextPaint) {
   mDialog.SetFileName("C:\\pictures\\hidden.jpg");
   EXPECT_EQ(Status(), L"hidden.jpg");
   EXPECT_FALSE(GetWindowLongW(mStatus, GWL_STYLE) & WS_VISIBLE);
+}
+
+}  // namespace
+
+namespace {
+
+// Every step of a run, in the order a run makes them: the control shows the
+// new value at once and keeps it dirty until the window's next paint, which
+// paints it. Outside a step the bar paints itself as it always does.
+TEST_F(ProgressDialogTest, EveryStepIsShownAndPaintedOnceWithTheNextPaint) {
+  struct Step {
+    const char* name;
+    std::function<void(CProgressDialog&)> make;
+    int pos;
+    const wchar_t* text;
+    bool barChanges;
+    bool textChanges;
+  };
+  const Step steps[] = {
+      {"SetItem", [](CProgressDialog& d) { d.SetItem(1, 3); }, 10000, L"Uploading Image 2 of 3",
+       true, true},
+      {"answer starts", [](CProgressDialog& d) { d.SetPartProgress(10, 100); }, 11000,
+       L"Uploading Image 2 of 3", true, false},
+      {"answer data", [](CProgressDialog& d) { d.SetPartProgress(40, 100); }, 14000,
+       L"Uploading Image 2 of 3", true, false},
+      {"ItemDone", [](CProgressDialog& d) { d.ItemDone(); }, 20000, L"Uploading Image 2 of 3",
+       true, false},
+      {"next SetItem", [](CProgressDialog& d) { d.SetItem(2, 3); }, 20000,
+       L"Uploading Image 3 of 3", false, true},
+      {"SetFileName", [](CProgressDialog& d) { d.SetFileName("C:\\photos\\cat.png"); }, 20000,
+       L"cat.png", false, true},
+  };
+  PumpPending();
+  RECT dirty;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.make(mDialog);
+    EXPECT_EQ(Pos(), step.pos);
+    EXPECT_EQ(Status(), step.text);
+    EXPECT_EQ(step.barChanges, GetUpdateRect(mBar, &dirty, FALSE) != FALSE);
+    EXPECT_EQ(step.textChanges, GetUpdateRect(mStatus, &dirty, FALSE) != FALSE);
+    PumpPending();
+    EXPECT_FALSE(GetUpdateRect(mBar, &dirty, FALSE)) << "the next paint left the bar dirty";
+    EXPECT_FALSE(GetUpdateRect(mStatus, &dirty, FALSE)) << "the next paint left the text dirty";
+  }
+  InvalidateRect(mBar, nullptr, TRUE);
+  UpdateWindow(mBar);
+  EXPECT_FALSE(GetUpdateRect(mBar, &dirty, FALSE)) << "the bar no longer paints itself";
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 
-#include "win/ScopedHandle.h"
 #include "win/WinHttpHandle.h"
 
 namespace {
@@ -81,12 +80,15 @@ HttpAnswer Failed(nsresult aStatus) {
 
 // One asynchronous WinHTTP step at a time: the step's completion, and the
 // buffers WinHTTP reads from or writes into, which must stay valid until it
-// lets the request go (even when the exchange has given up on it).
+// lets the request go (even when the exchange has given up on it). The
+// thread that performs the exchange sleeps on a condition variable, which
+// WinHTTP's thread and a cancel wake without a kernel object of their own.
 struct HttpExchange::Steps {
-  win::ScopedHandle stepDone{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
-  win::ScopedHandle cancelled{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  std::mutex mutex;
-  DWORD error = 0;  // guarded by mutex, as is bytes
+  SRWLOCK lock = SRWLOCK_INIT;
+  CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
+  bool done = false;       // guarded by lock, as are the rest of the step
+  bool cancelled = false;
+  DWORD error = 0;
   DWORD bytes = 0;
   std::wstring headers;
   // The body's stream: WinHTTP may still be sending from its bytes after
@@ -96,14 +98,25 @@ struct HttpExchange::Steps {
   std::vector<char> readBuffer;
 
   void Finish(DWORD aError, DWORD aBytes) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      error = aError;
-      bytes = aBytes;
-    }
-    SetEvent(stepDone.Get());
+    AcquireSRWLockExclusive(&lock);
+    done = true;
+    error = aError;
+    bytes = aBytes;
+    ReleaseSRWLockExclusive(&lock);
+    WakeAllConditionVariable(&changed);
   }
-  bool IsCancelled() const { return WaitForSingleObject(cancelled.Get(), 0) == WAIT_OBJECT_0; }
+  void Cancel() {
+    AcquireSRWLockExclusive(&lock);
+    cancelled = true;
+    ReleaseSRWLockExclusive(&lock);
+    WakeAllConditionVariable(&changed);
+  }
+  bool IsCancelled() {
+    AcquireSRWLockShared(&lock);
+    const bool result = cancelled;
+    ReleaseSRWLockShared(&lock);
+    return result;
+  }
 };
 
 namespace {
@@ -143,20 +156,33 @@ void CALLBACK OnRequestStatus(HINTERNET, DWORD_PTR aContext, DWORD aStatus, LPVO
 constexpr DWORD kCallbackEvents =
     WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
 
-// Waits for the step WinHTTP is running; the cancel and the deadline end
-// the wait first.
+// Waits for the step WinHTTP is running and takes its result; the cancel
+// and the deadline end the wait first.
 nsresult Await(HttpExchange::Steps& aSteps, DWORD aStart, DWORD aDeadlineMs,
                DWORD* aBytes = nullptr) {
-  const DWORD elapsed = GetTickCount() - aStart;
-  const DWORD left = elapsed >= aDeadlineMs ? 0 : aDeadlineMs - elapsed;
-  HANDLE events[] = {aSteps.cancelled.Get(), aSteps.stepDone.Get()};
-  const DWORD wait = WaitForMultipleObjects(2, events, FALSE, left);
-  if (wait == WAIT_OBJECT_0) return NS_BINDING_ABORTED;
-  if (wait != WAIT_OBJECT_0 + 1) return NS_ERROR_NET_TIMEOUT;
-  std::lock_guard<std::mutex> lock(aSteps.mutex);
-  if (aSteps.error) return StatusForError(aSteps.error);
-  if (aBytes) *aBytes = aSteps.bytes;
-  return NS_OK;
+  AcquireSRWLockExclusive(&aSteps.lock);
+  nsresult rv = NS_OK;
+  for (;;) {
+    if (aSteps.cancelled) {
+      rv = NS_BINDING_ABORTED;
+      break;
+    }
+    if (aSteps.done) {
+      aSteps.done = false;
+      if (aSteps.error) rv = StatusForError(aSteps.error);
+      else if (aBytes) *aBytes = aSteps.bytes;
+      break;
+    }
+    const DWORD elapsed = GetTickCount() - aStart;
+    if (elapsed >= aDeadlineMs ||
+        (!SleepConditionVariableSRW(&aSteps.changed, &aSteps.lock, aDeadlineMs - elapsed, 0) &&
+         GetLastError() != ERROR_TIMEOUT)) {
+      rv = NS_ERROR_NET_TIMEOUT;
+      break;
+    }
+  }
+  ReleaseSRWLockExclusive(&aSteps.lock);
+  return rv;
 }
 
 // The sessions of the process, one per proxy (empty: none). A session only
@@ -259,12 +285,11 @@ HttpExchange::HttpExchange(HttpRequestParts aRequest)
 
 HttpExchange::~HttpExchange() = default;
 
-void HttpExchange::Cancel() { SetEvent(mSteps->cancelled.Get()); }
+void HttpExchange::Cancel() { mSteps->Cancel(); }
 
 HttpAnswer HttpExchange::Perform() {
   const DWORD start = GetTickCount();
   Steps& steps = *mSteps;
-  if (!steps.stepDone || !steps.cancelled) return Failed(NS_ERROR_OUT_OF_MEMORY);
   // A failed call: the cancel explains it when there was one.
   auto fail = [&steps](DWORD aError) {
     return Failed(steps.IsCancelled() ? NS_BINDING_ABORTED : StatusForError(aError));

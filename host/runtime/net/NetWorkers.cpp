@@ -1,11 +1,10 @@
 #include "host/runtime/net/NetWorkers.h"
 
-#include <chrono>
-#include <condition_variable>
+#include <windows.h>
+
 #include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,11 +12,13 @@ namespace NetWorkers {
 namespace {
 
 // Workers wait here for work between requests; each takes the oldest job.
+// The lock and the condition variables are the system's own, which hand a
+// job over without a kernel object per wait.
 struct Pool {
-  std::mutex mutex;
-  std::condition_variable workArrived;
-  std::condition_variable workerEnded;
-  std::deque<std::function<void()>> jobs;  // guarded by mutex, as are the counts
+  SRWLOCK lock = SRWLOCK_INIT;
+  CONDITION_VARIABLE workArrived = CONDITION_VARIABLE_INIT;
+  CONDITION_VARIABLE workerEnded = CONDITION_VARIABLE_INIT;
+  std::deque<std::function<void()>> jobs;  // guarded by lock, as are the counts
   unsigned idle = 0;
   unsigned running = 0;
   bool stopping = false;
@@ -27,23 +28,39 @@ struct Pool {
 // Replaced at each JoinAll: a worker still busy then keeps its old pool.
 std::shared_ptr<Pool> gPool = std::make_shared<Pool>();
 
+// Holds a pool's lock for a scope.
+class PoolLock {
+ public:
+  explicit PoolLock(Pool& aPool) : mLock(&aPool.lock) { AcquireSRWLockExclusive(mLock); }
+  ~PoolLock() { ReleaseSRWLockExclusive(mLock); }
+  PoolLock(const PoolLock&) = delete;
+  PoolLock& operator=(const PoolLock&) = delete;
+
+ private:
+  SRWLOCK* mLock;
+};
+
 void Serve(std::shared_ptr<Pool> aPool) {
   Pool& pool = *aPool;
-  std::unique_lock<std::mutex> lock(pool.mutex);
   for (;;) {
-    ++pool.idle;
-    pool.workArrived.wait(lock, [&] { return pool.stopping || !pool.jobs.empty(); });
-    --pool.idle;
-    if (pool.jobs.empty()) break;  // stopping, and nothing left to do
-    std::function<void()> job = std::move(pool.jobs.front());
-    pool.jobs.pop_front();
-    lock.unlock();
+    std::function<void()> job;
+    {
+      PoolLock lock(pool);
+      ++pool.idle;
+      while (!pool.stopping && pool.jobs.empty())
+        SleepConditionVariableSRW(&pool.workArrived, &pool.lock, INFINITE, 0);
+      --pool.idle;
+      if (pool.jobs.empty()) {  // stopping, and nothing left to do
+        --pool.running;
+        WakeAllConditionVariable(&pool.workerEnded);
+        return;
+      }
+      job = std::move(pool.jobs.front());
+      pool.jobs.pop_front();
+    }
     job();
-    job = nullptr;  // what the job holds goes before the worker waits again
-    lock.lock();
+    // The job, and what it holds, ends here: before the worker waits again.
   }
-  --pool.running;
-  pool.workerEnded.notify_all();
 }
 
 }  // namespace
@@ -51,10 +68,10 @@ void Serve(std::shared_ptr<Pool> aPool) {
 bool Start(std::function<void()> aWork) {
   std::shared_ptr<Pool> pool = gPool;
   try {
-    std::lock_guard<std::mutex> lock(pool->mutex);
+    PoolLock lock(*pool);
     pool->jobs.push_back(std::move(aWork));
     if (pool->idle >= pool->jobs.size()) {
-      pool->workArrived.notify_one();
+      WakeConditionVariable(&pool->workArrived);
       return true;
     }
     pool->threads.reserve(pool->threads.size() + 1);
@@ -74,12 +91,19 @@ bool Start(std::function<void()> aWork) {
 void JoinAll(unsigned aWaitMs) {
   std::shared_ptr<Pool> pool = std::move(gPool);
   gPool = std::make_shared<Pool>();
-  std::unique_lock<std::mutex> lock(pool->mutex);
-  pool->stopping = true;
-  pool->workArrived.notify_all();
-  const bool ended = pool->workerEnded.wait_for(lock, std::chrono::milliseconds(aWaitMs),
-                                                [&] { return pool->running == 0; });
-  lock.unlock();
+  bool ended = false;
+  {
+    PoolLock lock(*pool);
+    pool->stopping = true;
+    WakeAllConditionVariable(&pool->workArrived);
+    const DWORD start = GetTickCount();
+    for (;;) {
+      ended = pool->running == 0;
+      const DWORD elapsed = GetTickCount() - start;
+      if (ended || elapsed >= aWaitMs) break;
+      SleepConditionVariableSRW(&pool->workerEnded, &pool->lock, aWaitMs - elapsed, 0);
+    }
+  }
   for (std::thread& thread : pool->threads) {
     // A worker that takes longer owns what it uses (its pool too); the
     // process may end while it still runs.
