@@ -91,9 +91,9 @@ std::vector<std::uint8_t> EncodeQueueRecord(const QueueRecord& aRecord) {
   bytes.push_back(aRecord.isPublic ? 1 : 0);
   bytes.push_back(aRecord.resizeOn ? 1 : 0);
   if (aRecord.resizeOn) {
-    const std::string spec = aRecord.resizeSpec.substr(0, kMaxResizeSpecBytes);
-    PutU32(bytes, static_cast<std::uint32_t>(spec.size()));
-    bytes.insert(bytes.end(), spec.begin(), spec.end());
+    const std::string size = aRecord.resizeSpec.substr(0, kMaxResizeSpecBytes);
+    PutU32(bytes, static_cast<std::uint32_t>(size.size()));
+    bytes.insert(bytes.end(), size.begin(), size.end());
   }
   bytes.push_back(aRecord.removeSizeBar ? 1 : 0);
   return bytes;

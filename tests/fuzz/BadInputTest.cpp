@@ -148,13 +148,13 @@ TEST_F(StrategyInputTest, SetResizeSpecGivesALabelOrResample) {
       [&] { return random.Narrow("0123456789xX (abc)", pieces, random.OneIn(50) ? 300 : 24); },
       [&](const std::string& aChoice) -> std::string {
         strategy.SetResizeSpec(aChoice);
-        const std::string& spec = strategy.resizeSpec();
-        if (spec == "resample") return {};
-        if (!IsSizeLabel(spec))
-          return "not a size label: " + Shown(spec) + " from " + Shown(aChoice);
-        if (spec.size() > 127) return "longer than 127: " + Shown(aChoice);
+        const std::string& label = strategy.resizeSpec();
+        if (label == "resample") return {};
+        if (!IsSizeLabel(label))
+          return "not a size label: " + Shown(label) + " from " + Shown(aChoice);
+        if (label.size() > 127) return "longer than 127: " + Shown(aChoice);
         const std::string before = aChoice.substr(0, std::min<size_t>(aChoice.find(" ("), 127));
-        if (before.compare(0, spec.size(), spec) != 0 || spec.size() != before.size())
+        if (before.compare(0, label.size(), label) != 0 || label.size() != before.size())
           return "not the text before \" (\": " + Shown(aChoice);
         return {};
       });

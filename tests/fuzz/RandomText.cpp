@@ -1,8 +1,9 @@
 #include "tests/fuzz/RandomText.h"
 
-std::string RandomText::Narrow(const std::string& aAlphabet,
-                               const std::vector<std::string>& aPieces, size_t aMaxLength) {
-  std::string text;
+template <class Text>
+Text RandomText::Compose(const Text& aAlphabet, const std::vector<Text>& aPieces,
+                         size_t aMaxLength, size_t aHighestUnit) {
+  Text text;
   const size_t length = Between(0, aMaxLength);
   while (text.size() < length) {
     const size_t kind = Between(0, 9);
@@ -11,25 +12,19 @@ std::string RandomText::Narrow(const std::string& aAlphabet,
     else if (kind < 9)
       text += aAlphabet[Between(0, aAlphabet.size() - 1)];
     else
-      text += static_cast<char>(Between(1, 255));
+      text += static_cast<typename Text::value_type>(Between(1, aHighestUnit));
   }
   return text;
 }
 
+std::string RandomText::Narrow(const std::string& aAlphabet,
+                               const std::vector<std::string>& aPieces, size_t aMaxLength) {
+  return Compose(aAlphabet, aPieces, aMaxLength, 0xFF);
+}
+
 std::wstring RandomText::Wide(const std::wstring& aAlphabet,
                               const std::vector<std::wstring>& aPieces, size_t aMaxLength) {
-  std::wstring text;
-  const size_t length = Between(0, aMaxLength);
-  while (text.size() < length) {
-    const size_t kind = Between(0, 9);
-    if (kind < 2 && !aPieces.empty())
-      text += aPieces[Between(0, aPieces.size() - 1)];
-    else if (kind < 9)
-      text += aAlphabet[Between(0, aAlphabet.size() - 1)];
-    else
-      text += static_cast<wchar_t>(Between(1, 0xFFFF));
-  }
-  return text;
+  return Compose(aAlphabet, aPieces, aMaxLength, 0xFFFF);
 }
 
 std::string RandomText::Mutate(std::string aText, const std::vector<std::string>& aPieces) {

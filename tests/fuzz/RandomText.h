@@ -30,5 +30,9 @@ class RandomText {
   std::string Mutate(std::string aText, const std::vector<std::string>& aPieces);
 
  private:
+  template <class Text>
+  Text Compose(const Text& aAlphabet, const std::vector<Text>& aPieces, size_t aMaxLength,
+               size_t aHighestUnit);
+
   std::mt19937 mRandom;
 };

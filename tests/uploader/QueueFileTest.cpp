@@ -26,7 +26,7 @@ TEST(QueueFileTest, RecordsAreWrittenByteForByte) {
       {"resize off: the size-bar byte follows the resize byte",
        {"ab", "x", true, false, "640x480", true},
        {2, 0, 0, 0, 'a', 0, 'b', 0, 1, 0, 0, 0, 'x', 0, 1, 0, 1}},
-      {"resize on: length and text of the spec",
+      {"resize on: length and text of the size",
        {"u", "t", false, true, "1x2", false},
        {1, 0, 0, 0, 'u', 0, 1, 0, 0, 0, 't', 0, 0, 1, 3, 0, 0, 0, '1', 'x', '2', 0}},
       {"empty texts are four zero bytes",
@@ -54,7 +54,7 @@ TEST(QueueFileTest, BytesFromOutsideAreReadWithinTheirLength) {
     const char* name;
     Bytes bytes;
     bool complete;  // all switches present
-    std::string item, tags, spec;
+    std::string item, tags, size;
     bool removeSizeBar;
   } cases[] = {
       {"a resize text of 200 bytes keeps 127 and the next byte is read in place",
@@ -75,7 +75,7 @@ TEST(QueueFileTest, BytesFromOutsideAreReadWithinTheirLength) {
     if (!record) continue;
     EXPECT_EQ(c.item, record->item);
     EXPECT_EQ(c.tags, record->tags);
-    EXPECT_EQ(c.spec, record->resizeSpec);
+    EXPECT_EQ(c.size, record->resizeSpec);
     EXPECT_EQ(c.removeSizeBar, record->removeSizeBar);
   }
 }
