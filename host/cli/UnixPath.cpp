@@ -8,11 +8,19 @@
 
 namespace {
 
-// One of Wine's own functions of kernel32; null outside Wine.
-template <class Function>
-Function WineFunction(const char* aName) {
-  return reinterpret_cast<Function>(
+// The result of one of Wine's own path conversions of kernel32, which
+// returns a block of the process heap; nothing outside Wine or on failure.
+template <class Result, class Argument>
+std::optional<std::basic_string<Result>> WineConversion(const char* aName,
+                                                        const Argument* aPath) {
+  typedef Result*(CDECL * Conversion)(const Argument*);
+  auto convert = reinterpret_cast<Conversion>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), aName)));
+  Result* converted = convert ? convert(aPath) : nullptr;
+  if (!converted) return std::nullopt;
+  std::basic_string<Result> copy(converted);
+  HeapFree(GetProcessHeap(), 0, converted);  // raw: Wine's own allocation, freed once right here
+  return copy;
 }
 
 int HexDigit(char aChar) {
@@ -25,23 +33,15 @@ int HexDigit(char aChar) {
 }  // namespace
 
 std::string UnixPathOf(const std::wstring& aWindowsPath) {
-  typedef char*(CDECL * UnixFileName)(const WCHAR*);
-  auto convert = WineFunction<UnixFileName>("wine_get_unix_file_name");
-  char* path = convert ? convert(aWindowsPath.c_str()) : nullptr;
-  if (!path) return WideToUtf8(aWindowsPath);
-  std::string unixPath(path);
-  HeapFree(GetProcessHeap(), 0, path);  // raw: Wine's own allocation, freed once right here
-  return unixPath;
+  const std::optional<std::string> path =
+      WineConversion<char>("wine_get_unix_file_name", aWindowsPath.c_str());
+  return path ? *path : WideToUtf8(aWindowsPath);
 }
 
 std::wstring WindowsPathOf(const std::string& aUnixPath) {
-  typedef WCHAR*(CDECL * DosFileName)(const char*);
-  auto convert = WineFunction<DosFileName>("wine_get_dos_file_name");
-  WCHAR* path = convert ? convert(aUnixPath.c_str()) : nullptr;
-  if (!path) return Utf8ToWide(aUnixPath);
-  std::wstring windowsPath(path);
-  HeapFree(GetProcessHeap(), 0, path);  // raw: Wine's own allocation, freed once right here
-  return windowsPath;
+  const std::optional<std::wstring> path =
+      WineConversion<wchar_t>("wine_get_dos_file_name", aUnixPath.c_str());
+  return path ? *path : Utf8ToWide(aUnixPath);
 }
 
 std::optional<std::string> UnixPathOfFileUrl(const std::string& aUrl) {
@@ -58,7 +58,8 @@ std::optional<std::string> UnixPathOfFileUrl(const std::string& aUrl) {
   for (size_t i = 0; i < rest.size(); ++i) {
     const int high = i + 2 < rest.size() && rest[i] == '%' ? HexDigit(rest[i + 1]) : -1;
     const int low = high >= 0 ? HexDigit(rest[i + 2]) : -1;
-    if (low >= 0) {
+    // "%00" stays as it is: a path ends at no escape.
+    if (low >= 0 && high + low > 0) {
       path += static_cast<char>(high * 16 + low);
       i += 2;
     } else {

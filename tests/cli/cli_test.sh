@@ -398,19 +398,20 @@ cp examples/sample.png "$work/local file.png"
 cp examples/sample.png "$work/upper.png"
 size=$(stat -c %s examples/sample.png)
 # The README's form (a Unix path), its upper-case spelling, and failures
-# of each kind in one run: a missing Unix file (told before the run), a
-# missing file of a Windows path (the module's open box names the path,
-# not the address) and a file the service refuses.
+# of each kind in one run: missing Unix files (told before the run; an
+# escaped NUL ends no path), a missing file of a Windows path (the module's
+# open box names the path, not the address) and a file the service refuses.
 mark_log
 out=$(on_service transload "file://$work/local%20file.png" "file://$work/none.png" \
       "file:///Z:$work/none.png" "file://$work/fake.png" "FILE://$work/upper.png" \
-      2>"$work/local.err"); code=$?
-check "transload of local files with three that fail exits 1" test "$code" = 1
+      "file://$work/upper.png%00.jpg" 2>"$work/local.err"); code=$?
+check "transload of local files with four that fail exits 1" test "$code" = 1
 check "... sends a file URL of a Unix path as that file" \
   grep -q "^POST http://tavlora.test:80/ 200 .*file:fileupload=local%20file.png;$size;image/png" <<<"$(since_mark)"
 check "... also written in upper case" \
   grep -q "^POST http://tavlora.test:80/ 200 .*file:fileupload=upper.png;$size;image/png" <<<"$(since_mark)"
-check "... names the missing Unix file" grep -qx "tavlora: no such file: file://$work/none.png" "$work/local.err"
+check "... names the missing Unix files" bash -c 'grep -qx "tavlora: no such file: file://$1/none.png" "$2" &&
+  grep -qx "tavlora: no such file: file://$1/upper.png%00.jpg" "$2"' _ "$work" "$work/local.err"
 check "... names the missing file of a Windows path with the open box's text" \
   grep -q "^tavlora: skipped file:///Z:$work/none.png: Cannot open file: Z:.*none.png$" "$work/local.err"
 check "... names the refused file with the service's reason" \
