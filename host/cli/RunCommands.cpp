@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "host/cli/CliContext.h"
@@ -20,6 +21,7 @@
 #include "host/cli/RunOutcome.h"
 #include "host/cli/RunTiming.h"
 #include "host/cli/ToolbarScripts.h"
+#include "host/cli/UnixPath.h"
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/Utf8.h"
@@ -75,29 +77,29 @@ void RefuseNow(RunOutcome& aOutcome, const std::string& aTyped, const std::strin
   aOutcome.AddNotHandedOver(aTyped, aReason);
 }
 
-// The absolute Windows path of a typed file that the module can open;
-// empty (and the reason reported) otherwise.
-std::wstring CheckedPath(const std::string& aTyped, RunOutcome& aOutcome) {
-  const std::wstring path = FullPath(Utf8ToWide(aTyped));
-  if (path.size() > kLongestPath) {
+// aPath, the absolute Windows path of the file aTyped names, when the
+// module can open it; empty (and the reason reported) otherwise.
+std::wstring CheckedPath(const std::string& aTyped, const std::wstring& aPath,
+                         RunOutcome& aOutcome) {
+  if (aPath.size() > kLongestPath) {
     RefuseNow(aOutcome, aTyped,
               "the path is longer than the Windows limit of " + std::to_string(kLongestPath) +
                   " characters");
     return std::wstring();
   }
-  const DWORD attributes = GetFileAttributesW(path.c_str());
+  const DWORD attributes = GetFileAttributesW(aPath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     std::fprintf(stderr, "tavlora: no such file: %s\n", aTyped.c_str());
     aOutcome.AddNotHandedOver(aTyped, "no such file");
     return std::wstring();
   }
-  if (!AnsiCanHold(path)) {
+  if (!AnsiCanHold(aPath)) {
     RefuseNow(aOutcome, aTyped,
               "its path cannot be written in the Windows code page " + std::to_string(GetACP()) +
                   ", by which the module opens files");
     return std::wstring();
   }
-  return path;
+  return aPath;
 }
 
 // The files of the command as absolute Windows paths. Each file is an item
@@ -107,7 +109,7 @@ std::vector<std::wstring> PrepareFiles(const std::vector<std::string>& aArgument
                                        RunOutcome& aOutcome) {
   std::vector<std::wstring> paths;
   for (const std::string& typed : aArguments) {
-    const std::wstring path = CheckedPath(typed, aOutcome);
+    const std::wstring path = CheckedPath(typed, FullPath(Utf8ToWide(typed)), aOutcome);
     if (path.empty()) continue;
     aOutcome.Add(typed, WideToUtf8(path));
     paths.push_back(path);
@@ -122,14 +124,13 @@ std::vector<const PRUnichar*> Pointers(const std::vector<std::wstring>& aPaths) 
 }
 
 // Prints the report with the files that were not uploaded; 0 when every
-// file was, 1 otherwise.
+// file was and the run did all it had to, 1 otherwise.
 int Finish(const RunOutcome& aOutcome, const std::string& aCancelReason, Report& aReport) {
   aOutcome.PrintSkipped();
   aReport.DeclareSkipped();
-  const std::vector<std::string> notUploaded = aOutcome.NotUploaded();
-  for (const std::string& name : notUploaded) aReport.AddSkipped(name);
+  for (const std::string& name : aOutcome.NotUploaded()) aReport.AddSkipped(name);
   aReport.Print(Cli().options.json);
-  return notUploaded.empty() && aCancelReason.empty() ? 0 : 1;
+  return aOutcome.Succeeded() && aCancelReason.empty() ? 0 : 1;
 }
 
 // The fields of a multipart body in order, file parts as their file name.
@@ -369,16 +370,32 @@ std::wstring FileUrl(const std::wstring& aPath) {
   return url;
 }
 
+// The file URL of a local file (aPath, its absolute Windows path) that the
+// module can open; empty (and the reason reported) otherwise.
+std::wstring LocalFileItem(const std::string& aTyped, const std::wstring& aPath,
+                           RunOutcome& aOutcome) {
+  const std::wstring path = CheckedPath(aTyped, aPath, aOutcome);
+  if (path.empty()) return path;
+  const std::wstring item = FileUrl(path);
+  if (item.empty())
+    RefuseNow(aOutcome, aTyped, "a \"%\" in its path cannot be written as a file address");
+  return item;
+}
+
 // The items of the command: image addresses as they are, local files as
-// file URLs of their full paths. Each is an item of the outcome, named as
+// file URLs of their full Windows paths (a file URL of a Unix path names
+// the file the host sees there). Each is an item of the outcome, named as
 // the module's boxes name it.
 std::vector<std::wstring> PrepareItems(const std::vector<std::string>& aArguments,
                                        RunOutcome& aOutcome) {
   std::vector<std::wstring> items;
   for (const std::string& typed : aArguments) {
     std::wstring item;
-    if (StartsWithNoCase(typed, "http://") || StartsWithNoCase(typed, "https://") ||
-        StartsWithNoCase(typed, "ftp://") || StartsWithNoCase(typed, "file:///")) {
+    if (const std::optional<std::string> unixPath = UnixPathOfFileUrl(typed)) {
+      item = LocalFileItem(typed, WindowsPathOf(*unixPath), aOutcome);
+      if (item.empty()) continue;
+    } else if (StartsWithNoCase(typed, "http://") || StartsWithNoCase(typed, "https://") ||
+               StartsWithNoCase(typed, "ftp://") || StartsWithNoCase(typed, "file:///")) {
       item = Utf8ToWide(typed);
       if (!AnsiCanHold(item)) {
         RefuseNow(aOutcome, typed, "it cannot be written in the Windows code page " +
@@ -386,13 +403,8 @@ std::vector<std::wstring> PrepareItems(const std::vector<std::string>& aArgument
         continue;
       }
     } else {
-      const std::wstring path = CheckedPath(typed, aOutcome);
-      if (path.empty()) continue;
-      item = FileUrl(path);
-      if (item.empty()) {
-        RefuseNow(aOutcome, typed, "a \"%\" in its path cannot be written as a file address");
-        continue;
-      }
+      item = LocalFileItem(typed, FullPath(Utf8ToWide(typed)), aOutcome);
+      if (item.empty()) continue;
     }
     aOutcome.Add(typed, WideToUtf8(item));
     items.push_back(item);

@@ -19,6 +19,12 @@ size_t QuitRegistrations() { return Host::observers()->CountObservers(kQuitTopic
 
 std::string FirstLine(const std::string& aText) { return aText.substr(0, aText.find('\n')); }
 
+// The boxes that ask about the item in flight; the slideshow's creation
+// box asks about the run.
+bool IsItemBox(const std::string& aCaption) {
+  return aCaption == "Upload error" || aCaption == "Transload error";
+}
+
 void ReplaceAll(std::string& aText, const std::string& aFrom, const std::string& aTo) {
   if (aFrom.empty()) return;
   for (size_t at = 0; (at = aText.find(aFrom, at)) != std::string::npos; at += aTo.size())
@@ -174,12 +180,23 @@ std::string RunMonitor::FailureDetail() {
   return detail.empty() ? detail : " (" + detail + ")";
 }
 
+void RunMonitor::GiveUp(RunOutcome::Item* aItem, const std::string& aReason) {
+  if (aItem)
+    mOutcome.Skip(*aItem, aReason);
+  else
+    mOutcome.RunFailed(aReason);
+}
+
 void RunMonitor::OnRetryBox(HWND aBox, const std::string& aCaption, const std::string& aText) {
   RunOutcome::Item* item = mOutcome.Named(aText);
+  // A box of an item that names it otherwise (the open box names the path
+  // of a file URL) is about the item in flight; the others' boxes are about
+  // the run.
+  if (!item && IsItemBox(aCaption)) item = mOutcome.InFlight(mDialogs.ProgressText());
   std::string reason = FirstLine(aText) + FailureDetail();
   if (item) ReplaceAll(reason, item->path, item->typed);
   if (!mCancelReason.empty()) {
-    if (item) mOutcome.Skip(*item, reason);
+    GiveUp(item, reason);
     ModuleDialogs::Press(aBox, GiveUpButton(aBox));
     return;
   }
@@ -203,13 +220,13 @@ void RunMonitor::OnRetryBox(HWND aBox, const std::string& aCaption, const std::s
     reason += " after " + std::to_string(retries) + (retries == 1 ? " retry" : " retries");
   }
   if (policy == "cancel" && ModuleDialogs::HasButton(aBox, IDCANCEL)) {
-    if (item) mOutcome.Skip(*item, reason);
+    GiveUp(item, reason);
     mCancelReason = "the run was stopped at " + (item ? item->typed : aCaption);
     mCancelledAt = mOutcome.IndexOf(mLastText);
     ModuleDialogs::Press(aBox, IDCANCEL);
     return;
   }
-  if (item) mOutcome.Skip(*item, reason);
+  GiveUp(item, reason);
   ModuleDialogs::Press(aBox, IDNO);
 }
 

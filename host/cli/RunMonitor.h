@@ -57,6 +57,9 @@ class RunMonitor final : private ModuleDialogs::Watcher {
   static int GiveUpButton(HWND aBox);
   // What the latest exchange tells of a failure, once: " (connection refused)".
   std::string FailureDetail();
+  // Records a box given up on: aItem skipped, or the run failed when the
+  // box is about no item.
+  void GiveUp(RunOutcome::Item* aItem, const std::string& aReason);
 
   RunOutcome& mOutcome;
   HtmlTextAreaElement* mPastesInto = nullptr;  // the page's, which outlives the monitor

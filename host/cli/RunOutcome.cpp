@@ -78,10 +78,13 @@ int RunOutcome::IndexOf(const std::string& aProgressText) const {
   return count == 1 && !aProgressText.empty() ? 0 : -1;
 }
 
-void RunOutcome::Uploaded(const std::string& aProgressText) {
+RunOutcome::Item* RunOutcome::InFlight(const std::string& aProgressText) {
   const int index = IndexOf(aProgressText);
-  std::vector<Item*> items = RunItems();
-  if (index >= 0) items[static_cast<size_t>(index)]->state = State::kUploaded;
+  return index >= 0 ? RunItems()[static_cast<size_t>(index)] : nullptr;
+}
+
+void RunOutcome::Uploaded(const std::string& aProgressText) {
+  if (Item* item = InFlight(aProgressText)) item->state = State::kUploaded;
 }
 
 void RunOutcome::Skip(Item& aItem, const std::string& aReason) {
@@ -106,6 +109,8 @@ void RunOutcome::PrintSkipped() const {
   for (const Item& item : mItems)
     if (item.state == State::kSkipped)
       std::fprintf(stderr, "tavlora: skipped %s: %s\n", item.typed.c_str(), item.reason.c_str());
+  for (const std::string& reason : mRunFailures)
+    std::fprintf(stderr, "tavlora: the run failed: %s\n", reason.c_str());
 }
 
 std::vector<std::string> RunOutcome::NotUploaded() const {

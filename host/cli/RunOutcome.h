@@ -38,9 +38,14 @@ class RunOutcome {
   // The index among the items the module runs (handed over, not refused)
   // of the item that the progress window's text names; -1 for none.
   int IndexOf(const std::string& aProgressText) const;
+  // The item that the progress window's text names; null when none does.
+  Item* InFlight(const std::string& aProgressText);
   // A result came while the progress window said aProgressText.
   void Uploaded(const std::string& aProgressText);
   void Skip(Item& aItem, const std::string& aReason);
+  // The run failed in a step of its own, which no file is to blame for
+  // (the slideshow's creation).
+  void RunFailed(const std::string& aReason) { mRunFailures.push_back(aReason); }
   bool IsRunItem(const Item& aItem) const;
 
   // The run is over. Items still pending: when every result was seen
@@ -50,10 +55,13 @@ class RunOutcome {
   // aCancelledAt.
   void Settle(bool aEveryResultSeen, const std::string& aCancel, int aCancelledAt);
 
-  // One "tavlora: skipped FILE: REASON" line for each file skipped in the run.
+  // One "tavlora: skipped FILE: REASON" line for each file skipped in the
+  // run, and one "tavlora: the run failed: REASON" for each failure of its own.
   void PrintSkipped() const;
   // Every file that was not uploaded, as typed.
   std::vector<std::string> NotUploaded() const;
+  // Whether every file was uploaded and the run did all it had to.
+  bool Succeeded() const { return NotUploaded().empty() && mRunFailures.empty(); }
   size_t UploadedCount() const;
   size_t RunItemCount() const;
 
@@ -61,5 +69,6 @@ class RunOutcome {
   std::vector<Item*> RunItems();
 
   std::vector<Item> mItems;
+  std::vector<std::string> mRunFailures;
   bool mLearnFromBoxes = false;
 };

@@ -391,5 +391,71 @@ TAVLORA_LINGER=0 tav status >/dev/null; code=$?
 check "TAVLORA_LINGER=0 keeps nothing running" test "$code" = 0 -a "$(prefix_processes "$work/profile")" = 0 -a ! -e "$work/profile/linger"
 check "TAVLORA_LINGER must be a number" test "$(TAVLORA_LINGER=soon tav status 2>/dev/null; echo $?)" = 2
 
+# --- transload of local files and the locale: file URLs of Unix paths, every failure named --
+start_service --no-small-thumbs
+plain=$port
+cp examples/sample.png "$work/local file.png"
+cp examples/sample.png "$work/upper.png"
+size=$(stat -c %s examples/sample.png)
+# The README's form (a Unix path), its upper-case spelling, and failures
+# of each kind in one run: missing Unix files (told before the run; an
+# escaped NUL ends no path), a missing file of a Windows path (the module's
+# open box names the path, not the address) and a file the service refuses.
+mark_log
+out=$(on_service transload "file://$work/local%20file.png" "file://$work/none.png" \
+      "file:///Z:$work/none.png" "file://$work/fake.png" "FILE://$work/upper.png" \
+      "file://$work/upper.png%00.jpg" 2>"$work/local.err"); code=$?
+check "transload of local files with four that fail exits 1" test "$code" = 1
+check "... sends a file URL of a Unix path as that file" \
+  grep -q "^POST http://tavlora.test:80/ 200 .*file:fileupload=local%20file.png;$size;image/png" <<<"$(since_mark)"
+check "... also written in upper case" \
+  grep -q "^POST http://tavlora.test:80/ 200 .*file:fileupload=upper.png;$size;image/png" <<<"$(since_mark)"
+check "... names the missing Unix files" bash -c 'grep -qx "tavlora: no such file: file://$1/none.png" "$2" &&
+  grep -qx "tavlora: no such file: file://$1/upper.png%00.jpg" "$2"' _ "$work" "$work/local.err"
+check "... names the missing file of a Windows path with the open box's text" \
+  grep -q "^tavlora: skipped file:///Z:$work/none.png: Cannot open file: Z:.*none.png$" "$work/local.err"
+check "... names the refused file with the service's reason" \
+  grep -qx "tavlora: skipped file://$work/fake.png: Cannot transload url: file://$work/fake.png (the service refused it: the file fake.png is not an image the service can read)" "$work/local.err"
+check "... and opens the pictures page of the two it sent" \
+  test "$(grep -c '^  id\[\]=i/' <<<"$out")" = 2
+out=$(on_service transload "file:///Z:$work/none.png" 2>"$work/local.err"); code=$?
+check "transload of one missing file of a Windows path exits 1, naming it" \
+  bash -c '[ "$1" = 1 ] && grep -q "^tavlora: skipped file:///Z:.*/none.png: Cannot open file: " "$2"' _ "$code" "$work/local.err"
+
+# A box that is about the run, not a file: the slideshow that cannot be made.
+start_service --fault /slideshow/index.php=drop
+out=$(on_service slideshow examples/sample.png "file://$work/upper.png" 2>"$work/show.err"); code=$?
+check "a slideshow the service cannot create exits 1" test "$code" = 1
+check "... saying why" \
+  grep -qx 'tavlora: the run failed: Failed to create SlideShow (the connection was closed without an answer)' "$work/show.err"
+
+# Wine runs under a UTF-8 locale whatever the caller's: kept when it is one,
+# else C.UTF-8 (LC_ALL wins over LC_CTYPE, which wins over LANG).
+while IFS='|' read -r settings expected; do
+  # shellcheck disable=SC2086
+  got=$(env -u LANG -u LC_ALL -u LC_CTYPE $settings "$root/scripts/wine-env" --utf8-locale)
+  check "wine-env with '${settings:-no locale}' sets LC_ALL to '${expected:-nothing}'" test "$got" = "$expected"
+done <<'EOF'
+|C.UTF-8
+LANG=C.UTF-8|
+LANG=C.UTF-8 LC_ALL=C|C.UTF-8
+LANG=C.UTF-8 LC_ALL=POSIX|C.UTF-8
+LANG=POSIX LC_CTYPE=C.UTF-8|
+LANG=nowhere_XX.UTF-8|C.UTF-8
+EOF
+while IFS='|' read -r what settings; do
+  # shellcheck disable=SC2086
+  env -u LANG -u LC_ALL -u LC_CTYPE $settings "$root/tavlora" --profile "$work/profile" \
+    --service "127.0.0.1:$plain" upload "$work/снимок.png" "$work/café.png" \
+    >"$work/locale.out" 2>"$work/locale.err"
+  check "with $what, a name the Windows code page cannot write is refused as such" \
+    grep -q "^tavlora: refused $work/снимок.png: its path cannot be written in the Windows code page" "$work/locale.err"
+  check "with $what, a name in the Windows code page keeps its stem in the link" \
+    grep -q '/i/[a-z0-9]*/caf%E9.png"' "$work/locale.out"
+done <<'EOF'
+the locale unset|
+LC_ALL=C over LANG=C.UTF-8|LC_ALL=C LANG=C.UTF-8
+EOF
+
 echo "$failures failed"
 [ "$failures" = 0 ]
