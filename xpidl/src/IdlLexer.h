@@ -20,7 +20,9 @@ struct Token {
   std::string text;
   int line = 0;
 
-  bool Is(const char* aText) const { return kind != Kind::kEnd && text == aText; }
+  bool Is(const char* aText) const {
+    return (kind == Kind::kIdent || kind == Kind::kPunct) && text == aText;
+  }
 };
 
 class IdlLexer {

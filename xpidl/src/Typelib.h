@@ -14,6 +14,13 @@ namespace xpidl {
 
 using Iid = std::array<uint8_t, 16>;  // in file order: m0, m1, m2 big-endian, then m3
 
+// The IID of an interface known only by name.
+inline bool IsZeroIid(const Iid& aIid) {
+  for (uint8_t byte : aIid)
+    if (byte) return false;
+  return true;
+}
+
 namespace xpt {
 
 // Type descriptor prefix bits and tags.

@@ -48,11 +48,6 @@ bool ParseUuid(const std::string& aText, Iid& aIid) {
   return at == aText.size();
 }
 
-bool IsZero(const Iid& aIid) {
-  for (uint8_t byte : aIid)
-    if (byte) return false;
-  return true;
-}
 
 std::string UuidText(const Iid& aIid) {
   static const char kHex[] = "0123456789abcdef";
@@ -133,7 +128,7 @@ class UnitBuilder {
       Iid iid{};
       if (!ParseUuid(uuid->argument, iid))
         throw IdlError(uuid->pos, "malformed uuid '" + uuid->argument + "'");
-      if (IsZero(iid)) throw IdlError(uuid->pos, where + " has the zero uuid");
+      if (IsZeroIid(iid)) throw IdlError(uuid->pos, where + " has the zero uuid");
       auto [other, added] = byIid.emplace(iid, &interface);
       if (!added)
         throw IdlError(uuid->pos, "uuid " + UuidText(iid) + " is already the uuid of '" +

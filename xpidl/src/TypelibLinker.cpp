@@ -7,16 +7,6 @@
 
 namespace xpidl {
 
-namespace {
-
-bool IsZero(const Iid& aIid) {
-  for (uint8_t byte : aIid)
-    if (byte) return false;
-  return true;
-}
-
-}  // namespace
-
 Typelib LinkTypelibs(const std::vector<Typelib>& aParts) {
   Typelib linked;
   std::map<std::string, size_t> byName;
@@ -32,10 +22,10 @@ Typelib LinkTypelibs(const std::vector<Typelib>& aParts) {
       if (kept.resolved && entry.resolved)
         throw IdlError(entry.pos, "interface '" + entry.name + "' is defined twice (first at " +
                                       kept.pos.Text() + ")");
-      if (!IsZero(kept.iid) && !IsZero(entry.iid) && kept.iid != entry.iid)
+      if (!IsZeroIid(kept.iid) && !IsZeroIid(entry.iid) && kept.iid != entry.iid)
         throw IdlError(entry.pos, "interface '" + entry.name + "' has another uuid at " +
                                       kept.pos.Text());
-      if (IsZero(kept.iid)) kept.iid = entry.iid;
+      if (IsZeroIid(kept.iid)) kept.iid = entry.iid;
       if (entry.resolved) {
         kept.resolved = true;
         kept.descriptor = entry.descriptor;
@@ -45,7 +35,7 @@ Typelib LinkTypelibs(const std::vector<Typelib>& aParts) {
   }
   std::map<Iid, const DirectoryEntry*> byIid;
   for (const DirectoryEntry& entry : linked.entries) {
-    if (IsZero(entry.iid)) continue;
+    if (IsZeroIid(entry.iid)) continue;
     auto [other, added] = byIid.emplace(entry.iid, &entry);
     if (!added)
       throw IdlError(entry.pos, "interface '" + entry.name + "' has the uuid of '" +
