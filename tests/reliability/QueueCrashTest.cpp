@@ -2,11 +2,13 @@
 // command-line hosts that are killed at random moments of the drain and
 // started again, while this process queues more items beside them (and
 // tops the queue up, so that every drain to be killed has work). No item
-// is lost, a kill sends at most one item twice, no queue file is left, and
-// no drain reads a queue file that another process is still writing.
+// is lost, an item is sent twice only when it was in flight at a kill, no
+// queue file is left, and no drain reads a queue file that another process
+// is still writing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -161,6 +163,12 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
   ASSERT_EQ(static_cast<size_t>(kItems), FilesLike(L"tag*.tmp").size());
 
   int kills = 0, starts = 0, extras = 0;
+  // Each drain's own item, and whether the drain was killed.
+  std::map<std::string, bool> kicks;
+  // Where each killed drain's uploads end in the service's log: the last
+  // one logged before, and the first one logged after, may be an item in
+  // flight at the kill, which the next drain sends again.
+  std::vector<size_t> killedAt;
   auto drainedAll = [&] { return FilesLike(L"tag*.tmp").empty(); };
   while (kills < kKills || !drainedAll()) {
     ASSERT_LT(starts, kKills + 10) << "the queue does not drain: " << Described(FilesLike(L"*"));
@@ -168,6 +176,7 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
     if (kill && FilesLike(L"tag*.tmp").size() < 6) queueItems(6);
     if (HasFatalFailure()) return;
     const std::string kick = "kick" + std::to_string(starts) + ".png";
+    kicks[kick] = false;
     const size_t sentBefore = SentFiles().size();
     win::ScopedHandle drain = StartDrain(Wide(kick), L"kick");
     ASSERT_TRUE(drain.IsValid());
@@ -197,48 +206,77 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
         },
         60000);
     ASSERT_TRUE(ended) << "the drain hangs";
-    if (kill && WaitForSingleObject(drain.Get(), jitter) == WAIT_TIMEOUT) {
+    const bool killed = kill && WaitForSingleObject(drain.Get(), jitter) == WAIT_TIMEOUT;
+    if (killed) {
       ASSERT_TRUE(TerminateProcess(drain.Get(), 9));
       ++kills;
+      kicks[kick] = true;
     }
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(drain.Get(), 10000));
+    if (killed) killedAt.push_back(SentFiles().size());
     // Whatever this process's own queuing started has ended too.
     ASSERT_TRUE(WaitForRunsToEnd(30000));
   }
 
   // What the service saw.
-  std::map<std::string, int> times;
+  const std::vector<Sent> sent = SentFiles();
+  std::map<std::string, int> times, mayRepeat;
   size_t mismatched = 0;
-  for (const Sent& sent : SentFiles()) {
-    ++times[sent.name];
-    const auto expected = queued.find(sent.name);
+  for (const Sent& one : sent) {
+    ++times[one.name];
+    const auto expected = queued.find(one.name);
     const std::string tags = expected != queued.end() ? expected->second : "kick";
-    if (sent.tags != tags) {
+    if (one.tags != tags) {
       ++mismatched;
-      ADD_FAILURE() << sent.name << " went with tags '" << sent.tags << "'";
+      ADD_FAILURE() << one.name << " went with tags '" << one.tags << "'";
     }
   }
-  size_t lost = 0, duplicates = 0;
+  for (size_t at : killedAt) {
+    if (at > 0) mayRepeat[sent[at - 1].name] = 1;
+    if (at < sent.size()) mayRepeat[sent[at].name] = 1;
+  }
+  size_t lost = 0, duplicates = 0, unexplained = 0, kicksSent = 0;
+  auto count = [&](const std::string& aName) {
+    const int extra = std::max(0, times[aName] - 1);
+    duplicates += static_cast<size_t>(extra);
+    if (extra > mayRepeat[aName]) {
+      unexplained += static_cast<size_t>(extra - mayRepeat[aName]);
+      ADD_FAILURE() << aName << " was sent " << times[aName] << " times"
+                    << (mayRepeat[aName] ? ", in flight at one kill" : ", in flight at no kill");
+    }
+  };
   for (const auto& [name, tags] : queued) {
     if (times[name] == 0) {
       ++lost;
       ADD_FAILURE() << name << " was never sent";
     }
-    duplicates += times[name] > 1 ? static_cast<size_t>(times[name] - 1) : 0;
+    count(name);
+  }
+  // A drain's own item is sent unless the drain was killed (perhaps before
+  // it was queued at all).
+  for (const auto& [name, killed] : kicks) {
+    if (times[name] > 0) ++kicksSent;
+    if (times[name] == 0 && !killed) {
+      ++lost;
+      ADD_FAILURE() << name << " of a drain that ran to its end was never sent";
+    }
+    count(name);
   }
   const size_t left = FilesLike(L"*").size();
   PrintFigures("queue", {{"items", static_cast<long long>(queued.size())},
                          {"beside drains", extras},
                          {"kills", kills},
                          {"starts", starts},
-                         {"uploads", static_cast<long long>(SentFiles().size())},
+                         {"kicks sent", static_cast<long long>(kicksSent)},
+                         {"uploads", static_cast<long long>(sent.size())},
                          {"lost", static_cast<long long>(lost)},
                          {"duplicates", static_cast<long long>(duplicates)},
+                         {"duplicates at no kill", static_cast<long long>(unexplained)},
                          {"half read", static_cast<long long>(mismatched)},
                          {"files left", static_cast<long long>(left)}});
   EXPECT_GE(kills, kKills);
   EXPECT_EQ(0u, lost);
-  EXPECT_LE(duplicates, static_cast<size_t>(kills));
+  EXPECT_EQ(0u, unexplained);
   EXPECT_EQ(0u, left) << "no queue file, and nothing else, is left in the folder";
 }
 
