@@ -137,8 +137,10 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
       longest = std::max(longest, GetTickCount() - start);
       const size_t rowPeak = peak.Stop();
       ++answers;
-      if (pass == 1 && rowPeak > before.privateBytes && rowPeak - before.privateBytes > peakAbove) {
-        peakAbove = (rowPeak - before.privateBytes) >> 20;
+      const size_t rowAboveMB =
+          rowPeak > before.privateBytes ? (rowPeak - before.privateBytes) >> 20 : 0;
+      if (pass == 1 && rowAboveMB > peakAbove) {
+        peakAbove = rowAboveMB;
         peakRow = row;
       }
       boxes += answered.size();

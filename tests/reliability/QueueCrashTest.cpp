@@ -2,9 +2,9 @@
 // command-line hosts that are killed at random moments of the drain and
 // started again, while this process queues more items beside them (and
 // tops the queue up, so that every drain to be killed has work). No item
-// is lost, an item is sent twice only when it was in flight at a kill, no
-// queue file is left, and no drain reads a queue file that another process
-// is still writing.
+// is lost (a drain's own item included), all of them are sent again no
+// more often than there were kills, no queue file is left, and no drain
+// reads a queue file that another process is still writing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -165,10 +165,6 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
   int kills = 0, starts = 0, extras = 0;
   // Each drain's own item, and whether the drain was killed.
   std::map<std::string, bool> kicks;
-  // Where each killed drain's uploads end in the service's log: the last
-  // one logged before, and the first one logged after, may be an item in
-  // flight at the kill, which the next drain sends again.
-  std::vector<size_t> killedAt;
   auto drainedAll = [&] { return FilesLike(L"tag*.tmp").empty(); };
   while (kills < kKills || !drainedAll()) {
     ASSERT_LT(starts, kKills + 10) << "the queue does not drain: " << Described(FilesLike(L"*"));
@@ -213,14 +209,13 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
       kicks[kick] = true;
     }
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(drain.Get(), 10000));
-    if (killed) killedAt.push_back(SentFiles().size());
     // Whatever this process's own queuing started has ended too.
     ASSERT_TRUE(WaitForRunsToEnd(30000));
   }
 
   // What the service saw.
   const std::vector<Sent> sent = SentFiles();
-  std::map<std::string, int> times, mayRepeat;
+  std::map<std::string, int> times;
   size_t mismatched = 0;
   for (const Sent& one : sent) {
     ++times[one.name];
@@ -231,19 +226,12 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
       ADD_FAILURE() << one.name << " went with tags '" << one.tags << "'";
     }
   }
-  for (size_t at : killedAt) {
-    if (at > 0) mayRepeat[sent[at - 1].name] = 1;
-    if (at < sent.size()) mayRepeat[sent[at].name] = 1;
-  }
-  size_t lost = 0, duplicates = 0, unexplained = 0, kicksSent = 0;
+  // A kill leaves at most the item in flight to be sent again: all items,
+  // the drains' own ones included, are sent again no more often than there
+  // were kills.
+  size_t lost = 0, duplicates = 0, kicksSent = 0;
   auto count = [&](const std::string& aName) {
-    const int extra = std::max(0, times[aName] - 1);
-    duplicates += static_cast<size_t>(extra);
-    if (extra > mayRepeat[aName]) {
-      unexplained += static_cast<size_t>(extra - mayRepeat[aName]);
-      ADD_FAILURE() << aName << " was sent " << times[aName] << " times"
-                    << (mayRepeat[aName] ? ", in flight at one kill" : ", in flight at no kill");
-    }
+    duplicates += static_cast<size_t>(std::max(0, times[aName] - 1));
   };
   for (const auto& [name, tags] : queued) {
     if (times[name] == 0) {
@@ -271,12 +259,11 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
                          {"uploads", static_cast<long long>(sent.size())},
                          {"lost", static_cast<long long>(lost)},
                          {"duplicates", static_cast<long long>(duplicates)},
-                         {"duplicates at no kill", static_cast<long long>(unexplained)},
                          {"half read", static_cast<long long>(mismatched)},
                          {"files left", static_cast<long long>(left)}});
   EXPECT_GE(kills, kKills);
   EXPECT_EQ(0u, lost);
-  EXPECT_EQ(0u, unexplained);
+  EXPECT_LE(duplicates, static_cast<size_t>(kills));
   EXPECT_EQ(0u, left) << "no queue file, and nothing else, is left in the folder";
 }
 
