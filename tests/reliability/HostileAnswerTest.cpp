@@ -84,7 +84,7 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
   size_t answers = 0, boxes = 0, hangs = 0, uploaded = 0, held = 0, cookiesKept = 0;
   DWORD longest = 0;
   size_t peakRow = 0, peakAbove = 0;  // the row with the highest peak, and that peak
-  long long growth = 0, handlesGrowth = 0;
+  long long growth = 0;
   FigureLine line("hostile");
   line.Add("answers", answers);
   line.Add("uploaded", uploaded);
@@ -96,7 +96,6 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
   line.Add("peak above start MB", peakAbove);
   line.Add("peak row", peakRow);
   line.Add("private growth MB", growth);
-  line.Add("handles growth", handlesGrowth);
 
   // The first pass settles what the process keeps of such answers (its
   // heap, the history's last entries); the second one is measured.
@@ -215,10 +214,10 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
   growth =
       (static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes)) /
       (1024 * 1024);
-  handlesGrowth = static_cast<long long>(after.handles) - static_cast<long long>(before.handles);
-  // The 50 MB answer is held by the host's network layer while it arrives;
-  // nothing of it, or of any other answer, stays.
-  EXPECT_LT(peakAbove, 256u) << "row " << peakRow;
+  // The 50 MB answer is held by the host's network layer while it arrives
+  // and by its reader (about 100 MB in all); nothing of it, or of any other
+  // answer, stays.
+  EXPECT_LT(peakAbove, 192u) << "row " << peakRow;
   EXPECT_LT(growth, 16);
 }
 
