@@ -2,9 +2,9 @@
 // command-line hosts that are killed at random moments of the drain and
 // started again, while this process queues more items beside them (and
 // tops the queue up, so that every drain to be killed has work). No item
-// is lost (a drain's own item included), all of them are sent again no
-// more often than there were kills, no queue file is left, and no drain
-// reads a queue file that another process is still writing.
+// is lost (a drain's own item included), an item is sent twice only when
+// it was in flight at a kill, no queue file is left, and no drain reads a
+// queue file that another process is still writing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -118,6 +118,26 @@ class QueueCrashTest : public ReliabilityTest {
     return win::ScopedHandle(process.hProcess);
   }
 
+  // The items of the queue files there now (a record holds its item's
+  // address as UTF-16 text).
+  std::vector<std::string> QueuedNames() const {
+    std::vector<std::string> names;
+    for (const std::wstring& file : FilesLike(L"tag*.tmp")) {
+      const std::string record = FileBytes(QueueFolder() + file);
+      const std::string text = [&record] {
+        std::string narrow;
+        for (size_t i = 0; i + 1 < record.size(); i += 2)
+          narrow += record[i + 1] == 0 ? record[i] : '?';
+        return narrow;
+      }();
+      const size_t slash = text.find_last_of("/\\");
+      const size_t end = text.find(".png", slash == std::string::npos ? 0 : slash);
+      if (slash != std::string::npos && end != std::string::npos)
+        names.push_back(text.substr(slash + 1, end + 4 - slash - 1));
+    }
+    return names;
+  }
+
   static bool ProcessorRuns() {
     const win::ScopedHandle event(OpenEventA(SYNCHRONIZE, FALSE, kQueueEvent));
     return event.IsValid();
@@ -165,6 +185,20 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
   int kills = 0, starts = 0, extras = 0;
   // Each drain's own item, and whether the drain was killed.
   std::map<std::string, bool> kicks;
+  // Where each drain's uploads begin in the service's log, and for a killed
+  // one where its log stood at the kill and the items whose queue files are
+  // there after it. The item in flight at the kill, which a later drain
+  // sends again, is one of those: the last one the drain sent before the
+  // kill or, when the service logged its request only after the kill, the
+  // first one logged then, before a later drain's own item (which a drain
+  // sends first).
+  struct Drain {
+    std::string kick;
+    size_t start = 0;
+    size_t killedAt = 0;
+    std::vector<std::string> left;
+  };
+  std::vector<Drain> drains;
   auto drainedAll = [&] { return FilesLike(L"tag*.tmp").empty(); };
   while (kills < kKills || !drainedAll()) {
     ASSERT_LT(starts, kKills + 10) << "the queue does not drain: " << Described(FilesLike(L"*"));
@@ -174,6 +208,7 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
     const std::string kick = "kick" + std::to_string(starts) + ".png";
     kicks[kick] = false;
     const size_t sentBefore = SentFiles().size();
+    drains.push_back({kick, sentBefore, 0, {}});
     win::ScopedHandle drain = StartDrain(Wide(kick), L"kick");
     ASSERT_TRUE(drain.IsValid());
     ++starts;
@@ -209,6 +244,10 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
       kicks[kick] = true;
     }
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(drain.Get(), 10000));
+    if (killed) {
+      drains.back().killedAt = SentFiles().size();
+      drains.back().left = QueuedNames();
+    }
     // Whatever this process's own queuing started has ended too.
     ASSERT_TRUE(WaitForRunsToEnd(30000));
   }
@@ -226,12 +265,50 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
       ADD_FAILURE() << one.name << " went with tags '" << one.tags << "'";
     }
   }
-  // A kill leaves at most the item in flight to be sent again: all items,
-  // the drains' own ones included, are sent again no more often than there
-  // were kills.
-  size_t lost = 0, duplicates = 0, kicksSent = 0;
+  // An item may be sent twice when it was in flight at a kill; any other
+  // repeat is a fault.
+  // The sends of aName logged at [aFrom, aTo): the last one when aLast,
+  // else the first one; aTo when there is none.
+  auto sendOf = [&sent](const std::string& aName, size_t aFrom, size_t aTo, bool aLast) {
+    size_t found = aTo;
+    for (size_t n = aFrom; n < aTo; ++n)
+      if (sent[n].name == aName) {
+        found = n;
+        if (!aLast) break;
+      }
+    return found;
+  };
+  std::map<std::string, int> mayRepeat;  // by the kills it was in flight at
+  for (const Drain& drain : drains) {
+    if (drain.left.empty()) continue;
+    size_t nextKick = drain.killedAt;
+    while (nextKick < sent.size() &&
+           !(kicks.count(sent[nextKick].name) && sent[nextKick].name != drain.kick))
+      ++nextKick;
+    std::string before, after;
+    size_t beforeAt = 0, afterAt = nextKick;
+    for (const std::string& name : drain.left) {
+      const size_t last = sendOf(name, drain.start, drain.killedAt, true);
+      const size_t late = sendOf(name, drain.killedAt, nextKick, false);
+      if (last < drain.killedAt && (before.empty() || last > beforeAt)) {
+        before = name;
+        beforeAt = last;
+      } else if (last == drain.killedAt && late < afterAt) {
+        after = name;
+        afterAt = late;
+      }
+    }
+    if (!before.empty() || !after.empty()) ++mayRepeat[before.empty() ? after : before];
+  }
+  size_t lost = 0, duplicates = 0, unexplained = 0, kicksSent = 0;
   auto count = [&](const std::string& aName) {
-    duplicates += static_cast<size_t>(std::max(0, times[aName] - 1));
+    const int again = std::max(0, times[aName] - 1);
+    duplicates += static_cast<size_t>(again);
+    if (again > mayRepeat[aName]) {
+      unexplained += static_cast<size_t>(again - mayRepeat[aName]);
+      ADD_FAILURE() << aName << " was sent " << times[aName] << " times"
+                    << ", in flight at " << mayRepeat[aName] << " kill(s)";
+    }
   };
   for (const auto& [name, tags] : queued) {
     if (times[name] == 0) {
@@ -259,11 +336,12 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
                          {"uploads", static_cast<long long>(sent.size())},
                          {"lost", static_cast<long long>(lost)},
                          {"duplicates", static_cast<long long>(duplicates)},
+                         {"duplicates without a kill", static_cast<long long>(unexplained)},
                          {"half read", static_cast<long long>(mismatched)},
                          {"files left", static_cast<long long>(left)}});
   EXPECT_GE(kills, kKills);
   EXPECT_EQ(0u, lost);
-  EXPECT_LE(duplicates, static_cast<size_t>(kills));
+  EXPECT_EQ(0u, unexplained);
   EXPECT_EQ(0u, left) << "no queue file, and nothing else, is left in the folder";
 }
 
