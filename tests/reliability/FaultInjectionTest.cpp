@@ -151,8 +151,10 @@ RunFigures FaultInjectionTest::Run(unsigned aRun, unsigned aSeed) {
   // Uploaded: entered in the history, and held by the service.
   figures.uploaded = historyItems.size();
   for (size_t n = 0; n < historyItems.size(); ++n) {
-    const std::wstring link = RegistryHistoryValue(static_cast<unsigned>(historyBefore + n), L"image_link");
-    const bool holds = historyItems[n] >= 0 && ServiceHolds(link, FileBytes(paths[historyItems[n]]));
+    const std::wstring link =
+        RegistryHistoryValue(static_cast<unsigned>(historyBefore + n), L"image_link");
+    const bool holds =
+        historyItems[n] >= 0 && ServiceHolds(link, FileBytes(paths[historyItems[n]]));
     figures.held += holds ? 1 : 0;
     EXPECT_TRUE(holds) << "the service does not serve " << Narrow(link);
   }

@@ -241,7 +241,8 @@ std::string FileBytes(const std::wstring& aPath) {
   return bytes;
 }
 
-bool ReliabilityTest::ServiceHolds(const std::wstring& aImageLink, const std::string& aBytes) const {
+bool ReliabilityTest::ServiceHolds(const std::wstring& aImageLink,
+                                   const std::string& aBytes) const {
   // Straight to 127.0.0.1 the service serves every host's paths: the
   // link's path alone is asked for.
   const size_t scheme = aImageLink.find(L"://");

@@ -37,7 +37,8 @@ class FigureLine {
 
   template <typename T>
   void Add(std::string aKey, const T& aVariable) {
-    mFigures.emplace_back(std::move(aKey), [&aVariable] { return static_cast<long long>(aVariable); });
+    mFigures.emplace_back(std::move(aKey),
+                          [&aVariable] { return static_cast<long long>(aVariable); });
   }
   template <typename T>
   void Add(std::string aKey, const T&& aTemporary) = delete;  // gone when the line is printed
