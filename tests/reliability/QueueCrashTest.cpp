@@ -265,9 +265,7 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
       ADD_FAILURE() << one.name << " went with tags '" << one.tags << "'";
     }
   }
-  // An item may be sent twice when it was in flight at a kill; any other
-  // repeat is a fault.
-  // The sends of aName logged at [aFrom, aTo): the last one when aLast,
+  // The send of aName logged in [aFrom, aTo): the last one when aLast,
   // else the first one; aTo when there is none.
   auto sendOf = [&sent](const std::string& aName, size_t aFrom, size_t aTo, bool aLast) {
     size_t found = aTo;
@@ -278,7 +276,9 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
       }
     return found;
   };
-  std::map<std::string, int> mayRepeat;  // by the kills it was in flight at
+  // An item may be sent once more for each kill it was in flight at; any
+  // other repeat is a fault.
+  std::map<std::string, int> mayRepeat;
   for (const Drain& drain : drains) {
     if (drain.left.empty()) continue;
     size_t nextKick = drain.killedAt;
