@@ -190,8 +190,8 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
   // there after it. The item in flight at the kill, which a later drain
   // sends again, is one of those: the last one the drain sent before the
   // kill or, when the service logged its request only after the kill, the
-  // first one logged then, before a later drain's own item (which a drain
-  // sends first).
+  // first one logged then, before the own item of a drain started later
+  // (which a drain sends first).
   struct Drain {
     std::string kick;
     size_t start = 0;
@@ -279,12 +279,15 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
   // An item may be sent once more for each kill it was in flight at; any
   // other repeat is a fault.
   std::map<std::string, int> mayRepeat;
-  for (const Drain& drain : drains) {
+  for (size_t d = 0; d < drains.size(); ++d) {
+    const Drain& drain = drains[d];
     if (drain.left.empty()) continue;
+    auto later = [&](const std::string& aName) {
+      return std::any_of(drains.begin() + static_cast<long>(d) + 1, drains.end(),
+                         [&aName](const Drain& aLater) { return aLater.kick == aName; });
+    };
     size_t nextKick = drain.killedAt;
-    while (nextKick < sent.size() &&
-           !(kicks.count(sent[nextKick].name) && sent[nextKick].name != drain.kick))
-      ++nextKick;
+    while (nextKick < sent.size() && !later(sent[nextKick].name)) ++nextKick;
     std::string before, after;
     size_t beforeAt = 0, afterAt = nextKick;
     for (const std::string& name : drain.left) {
