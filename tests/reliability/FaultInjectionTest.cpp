@@ -66,7 +66,7 @@ std::wstring Wide(const std::string& aText) { return std::wstring(aText.begin(),
 
 // What one run showed.
 struct RunFigures {
-  size_t requests = 0, injected = 0, boxes = 0, uploaded = 0, skipped = 0;
+  size_t requests = 0, injected = 0, boxes = 0, uploaded = 0, held = 0, skipped = 0;
   size_t hangs = 0, lost = 0, duplicates = 0;
 };
 
@@ -138,7 +138,25 @@ RunFigures FaultInjectionTest::Run(unsigned aRun, unsigned aSeed) {
     if (item < 0) continue;
     ++requests[item];
     const bool faulted = log[n].find(" fault=") != std::string::npos;
+    if (faulted) ++figures.injected;
     if (!faulted || log[n].find(" fault=delay:") != std::string::npos) ++goodAnswers[item];
+  }
+  // Skipped: the items whose last box was answered No.
+  std::vector<bool> skipped(kItems);
+  for (const RetryPolicy::Box& box : boxes) {
+    const int item = ItemIn(box.message, aRun);
+    if (item >= 0) skipped[item] = box.button == IDNO;
+  }
+  figures.skipped = static_cast<size_t>(std::count(skipped.begin(), skipped.end(), true));
+  // Uploaded: entered in the history, and held by the service.
+  figures.uploaded = historyItems.size();
+  for (size_t n = 0; n < historyItems.size(); ++n) {
+    const std::wstring link =
+        RegistryHistoryValue(static_cast<unsigned>(historyBefore + n), L"image_link");
+    const bool holds =
+        historyItems[n] >= 0 && ServiceHolds(link, FileBytes(paths[historyItems[n]]));
+    figures.held += holds ? 1 : 0;
+    EXPECT_TRUE(holds) << "the service does not serve " << Narrow(link);
   }
 
   std::vector<int> expected;
@@ -151,13 +169,12 @@ RunFigures FaultInjectionTest::Run(unsigned aRun, unsigned aSeed) {
     if (times > 1) figures.duplicates += static_cast<size_t>(times - 1);
   }
   figures.requests = log.size() - logBefore;
-  figures.injected = plan.injected;
   figures.boxes = boxes.size();
-  figures.uploaded = historyItems.size();
-  figures.skipped = kItems - expected.size();
   figures.hangs = ended ? 0 : 1;
 
   EXPECT_TRUE(ended) << "the run did not end";
+  EXPECT_EQ(plan.injected, figures.injected) << "requests the service's log shows spoilt";
+  EXPECT_EQ(kItems - expected.size(), figures.skipped) << "items whose last box was answered No";
   // Uploaded items in upload order, and only those.
   EXPECT_EQ(expected, historyItems);
   // The pasted text: one link per history entry, in the same order, each
@@ -197,34 +214,43 @@ RunFigures FaultInjectionTest::Run(unsigned aRun, unsigned aSeed) {
 TEST_F(FaultInjectionTest, RandomFaultsLoseAndDoubleNothing) {
   constexpr unsigned kRuns = 3;
   const unsigned seed = RunSeed("faults", 1224);
+  unsigned runs = 0;
+  size_t items = 0;
   RunFigures total;
-  for (unsigned run = 0; run < kRuns; ++run) {
-    SCOPED_TRACE(::testing::Message() << "run " << run << ", plan seed " << seed + run);
-    const RunFigures f = Run(run, seed + run);
+  FigureLine line("faults");
+  line.Add("runs", runs);
+  line.Add("items", items);
+  line.Add("requests", total.requests);
+  line.Add("injected", total.injected);
+  line.Add("boxes", total.boxes);
+  line.Add("uploaded", total.uploaded);
+  line.Add("held by the service", total.held);
+  line.Add("skipped", total.skipped);
+  line.Add("hangs", total.hangs);
+  line.Add("lost", total.lost);
+  line.Add("duplicates", total.duplicates);
+  for (; runs < kRuns; ++runs) {
+    SCOPED_TRACE(::testing::Message() << "run " << runs << ", plan seed " << seed + runs);
+    const RunFigures f = Run(runs, seed + runs);
+    items += kItems;
     total.requests += f.requests;
     total.injected += f.injected;
     total.boxes += f.boxes;
     total.uploaded += f.uploaded;
+    total.held += f.held;
     total.skipped += f.skipped;
     total.hangs += f.hangs;
     total.lost += f.lost;
     total.duplicates += f.duplicates;
-    if (f.hangs) break;
+    if (f.hangs) {
+      ++runs;
+      break;
+    }
   }
-  PrintFigures("faults", {{"runs", kRuns},
-                          {"items", static_cast<long long>(kRuns * kItems)},
-                          {"requests", static_cast<long long>(total.requests)},
-                          {"injected", static_cast<long long>(total.injected)},
-                          {"boxes", static_cast<long long>(total.boxes)},
-                          {"uploaded", static_cast<long long>(total.uploaded)},
-                          {"skipped", static_cast<long long>(total.skipped)},
-                          {"crashes", 0},
-                          {"hangs", static_cast<long long>(total.hangs)},
-                          {"lost", static_cast<long long>(total.lost)},
-                          {"duplicates", static_cast<long long>(total.duplicates)}});
   EXPECT_EQ(0u, total.lost);
   EXPECT_EQ(0u, total.duplicates);
   EXPECT_EQ(0u, total.hangs);
+  EXPECT_EQ(total.uploaded, total.held);
 }
 
 }  // namespace

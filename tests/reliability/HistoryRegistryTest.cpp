@@ -73,7 +73,11 @@ TEST_F(HistoryRegistryTest, OddAndHugeValuesLoadWithoutHarm) {
 
   ComPtr<HtmlDocument> page = MakePage(1);
   ComPtr<HtmlTextAreaElement> textArea = page->TextAreas()[0];
-  size_t loaded = 0;
+  size_t loaded = 0, pastedLinks = 0, appended = 0;
+  FigureLine line("history");
+  line.Add("entries loaded", loaded);
+  line.Add("links pasted", pastedLinks);
+  line.Add("uploads appended", appended);
   for (PRUint32 entry = 0; entry < 5; ++entry) {
     SCOPED_TRACE(entry);
     const nsresult rv =
@@ -85,6 +89,7 @@ TEST_F(HistoryRegistryTest, OddAndHugeValuesLoadWithoutHarm) {
   // Entries 0 to 2 load; the number in entry 3 is no link and ends the list.
   EXPECT_EQ(3u, loaded);
   const std::vector<std::wstring> pasted = Links(textArea->value());
+  pastedLinks = pasted.size();
   ASSERT_EQ(3u, pasted.size());
   for (const std::wstring& link : pasted) {
     EXPECT_EQ(12, std::count(link.begin(), link.end(), L'"')) << Narrow(link.substr(0, 300));
@@ -103,11 +108,8 @@ TEST_F(HistoryRegistryTest, OddAndHugeValuesLoadWithoutHarm) {
     ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"after.png")}));
   }
   ASSERT_TRUE(WaitForRunsToEnd());
-  EXPECT_NE(std::wstring::npos, HistoryValue(3, L"image_link").find(L"/after.png"));
-  PrintFigures("history", {{"values of 1 MB", 2},
-                           {"odd values", 6},
-                           {"entries loaded", static_cast<long long>(loaded)},
-                           {"crashes", 0}});
+  appended = HistoryValue(3, L"image_link").find(L"/after.png") != std::wstring::npos ? 1 : 0;
+  EXPECT_EQ(1u, appended) << Narrow(HistoryValue(3, L"image_link").substr(0, 300));
 }
 
 }  // namespace

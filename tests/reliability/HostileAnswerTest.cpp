@@ -79,17 +79,32 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
     ASSERT_EQ(NS_OK, UploadFiles(uploader.Get(), {MakeImage(L"warm.png")}));
   }
   ASSERT_TRUE(WaitForRunsToEnd());
+  const std::string imageBytes = FileBytes(mFiles.File(L"warm.png"));
   ProcessFigures before;
-  size_t boxes = 0, hangs = 0, uploaded = 0, cookiesKept = 0;
+  size_t answers = 0, boxes = 0, hangs = 0, uploaded = 0, held = 0, cookiesKept = 0;
   DWORD longest = 0;
+  size_t peakRow = 0, peakAbove = 0;  // the row with the highest peak, and that peak
+  long long growth = 0;
+  FigureLine line("hostile");
+  line.Add("answers", answers);
+  line.Add("uploaded", uploaded);
+  line.Add("held by the service", held);
+  line.Add("boxes", boxes);
+  line.Add("hangs", hangs);
+  line.Add("longest run ms", longest);
+  line.Add("cookies kept of 1000", cookiesKept);
+  line.Add("peak above start MB", peakAbove);
+  line.Add("peak row", peakRow);
+  line.Add("private growth MB", growth);
 
   // The first pass settles what the process keeps of such answers (its
   // heap, the history's last entries); the second one is measured.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
       before = MeasureProcess();
-      boxes = hangs = uploaded = cookiesKept = 0;
+      answers = boxes = hangs = uploaded = held = cookiesKept = 0;
       longest = 0;
+      peakRow = peakAbove = 0;
     }
     for (size_t row = 0; row < std::size(kCases); ++row) {
       const HostileCase& c = kCases[row];
@@ -104,6 +119,7 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
       const PRUint32 targetReferences = References(textArea->AsNode());
 
       const DWORD start = GetTickCount();
+      PrivatePeak peak;
       RetryPolicy policy;
       {
         ComPtr<nsIFileUploader> uploader = NewUploader();
@@ -118,6 +134,14 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
                                 5000);
       const std::vector<RetryPolicy::Box> answered = policy.Stop();
       longest = std::max(longest, GetTickCount() - start);
+      const size_t rowPeak = peak.Stop();
+      ++answers;
+      const size_t rowAboveMB =
+          rowPeak > before.privateBytes ? (rowPeak - before.privateBytes) >> 20 : 0;
+      if (pass == 1 && rowAboveMB > peakAbove) {
+        peakAbove = rowAboveMB;
+        peakRow = row;
+      }
       boxes += answered.size();
       if (!ended) ++hangs;
       EXPECT_TRUE(ended) << "the run did not end";
@@ -131,8 +155,8 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
       EXPECT_EQ(0u, OpenDialogs());
 
       // The item is uploaded in the end: at once, or by its retry.
+      if (RegistryHistoryEntries() == historyBefore + 1) ++uploaded;
       ASSERT_EQ(historyBefore + 1, RegistryHistoryEntries());
-      ++uploaded;
       const std::vector<std::wstring> pasted = Links(textArea->value());
       ASSERT_EQ(1u, pasted.size());
       const std::wstring& link = pasted[0];
@@ -152,6 +176,15 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
       const std::string mode = c.mode;
       const std::wstring imageLink =
           HistoryValue(static_cast<unsigned>(historyBefore), L"image_link");
+      // The service holds the picture: the link it gave, up to where the
+      // answer's own addition begins, serves its bytes. A script link is
+      // no address of it at all.
+      if (mode != "scriptlink") {
+        const std::wstring own = imageLink.substr(0, imageLink.find_first_of(L"?\"'<>"));
+        const bool holds = ServiceHolds(own, imageBytes);
+        held += holds ? 1 : 0;
+        EXPECT_TRUE(holds) << Narrow(own);
+      }
       if (mode.rfind("links:", 0) == 0) {
         EXPECT_EQ(std::wstring::npos, imageLink.find(L"?copy=")) << "the first image_link counts";
       } else if (mode.rfind("longlink:", 0) == 0) {
@@ -178,24 +211,13 @@ TEST_F(HostileAnswerTest, NoAnswerCrashesHangsOrBreaksOutOfThePaste) {
   SetExchangeTimeout(0);
 
   const ProcessFigures after = MeasureProcess();
-  const long long growth =
+  growth =
       (static_cast<long long>(after.privateBytes) - static_cast<long long>(before.privateBytes)) /
       (1024 * 1024);
-  PrintFigures("hostile",
-               {{"answers", static_cast<long long>(std::size(kCases))},
-                {"uploaded", static_cast<long long>(uploaded)},
-                {"boxes", static_cast<long long>(boxes)},
-                {"crashes", 0},
-                {"hangs", static_cast<long long>(hangs)},
-                {"longest run ms", longest},
-                {"cookies kept of 1000", static_cast<long long>(cookiesKept)},
-                {"peak private MB", static_cast<long long>(after.peakPrivateBytes >> 20)},
-                {"private growth MB", growth},
-                {"handles growth",
-                 static_cast<long long>(after.handles) - static_cast<long long>(before.handles)}});
-  // The 50 MB answer is held by the host's network layer while it arrives;
-  // nothing of it, or of any other answer, stays.
-  EXPECT_LT(after.peakPrivateBytes, 512u << 20);
+  // The 50 MB answer is held by the host's network layer while it arrives
+  // and by its reader (about 100 MB in all); nothing of it, or of any other
+  // answer, stays.
+  EXPECT_LT(peakAbove, 192u) << "row " << peakRow;
   EXPECT_LT(growth, 16);
 }
 

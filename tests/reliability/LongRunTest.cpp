@@ -68,7 +68,14 @@ void LongRunTest::StartRun(RunKind aKind, size_t aRun, size_t aCount,
 }
 
 TEST_F(LongRunTest, AThousandUploadsLeaveNothingBehindAndDoNotGrow) {
-  constexpr size_t kUploads = 1000, kPerRun = 10, kSettleAfter = 100;
+  // After the warm-up the process holds what it keeps for good; from there
+  // on, growth is bounded in absolute terms, well below a leak of one
+  // handle per 250 uploads or of 1 KB per upload. A thread that the
+  // system's pools keep brings its stack (a few MB under Wine), so each
+  // thread more allows that much more committed memory.
+  constexpr size_t kUploads = 1000, kPerRun = 10, kWarmUp = 200;
+  constexpr long long kHandleGrowth = 1, kHeapGrowthKB = 128, kPrivateGrowthKB = 256;
+  constexpr long long kThreadGrowth = 2, kStackKB = 4096;
   SetIntPref("pasteMax", 10);  // the default: a full history from the second run on
   // Whether this build has the transload strategy: items of the wrong type
   // start no run, and answer NS_OK only where the strategy exists.
@@ -83,9 +90,29 @@ TEST_F(LongRunTest, AThousandUploadsLeaveNothingBehindAndDoNotGrow) {
     std::printf("longrun: this build has no transload strategy; no transload runs\n");
   const size_t kindCount = transloads ? 3 : 2;
   const RunKind kinds[] = {RunKind::kTextAreaDrop, RunKind::kTextAreaUpload, RunKind::kTransload};
-  size_t uploads = 0, runs = 0, leftAfterRuns = 0, hangs = 0;
+  const std::string imageBytes = FileBytes(MakeImage(L"long0.png"));
+  size_t uploads = 0, runs = 0, held = 0, leftAfterRuns = 0, hangs = 0, seconds = 0;
   size_t byKind[3] = {};
   ProcessFigures settled, last;
+  size_t settledKB = 0, settledHeapKB = 0;
+  long long handleGrowth = 0, heapGrowthKB = 0, privateGrowthKB = 0, threadGrowth = 0;
+  FigureLine line("longrun");
+  line.Add("uploads", uploads);
+  line.Add("held by the service", held);
+  line.Add("runs", runs);
+  line.Add("drops", byKind[0]);
+  line.Add("text areas", byKind[1]);
+  line.Add("transloads", byKind[2]);
+  line.Add("seconds", seconds);
+  line.Add("live after runs", leftAfterRuns);
+  line.Add("hangs", hangs);
+  line.Add("handles after warm-up", settled.handles);
+  line.Add("handle growth", handleGrowth);
+  line.Add("heap KB after warm-up", settledHeapKB);
+  line.Add("heap growth KB", heapGrowthKB);
+  line.Add("private KB after warm-up", settledKB);
+  line.Add("private growth KB", privateGrowthKB);
+  line.Add("thread growth", threadGrowth);
   const DWORD start = GetTickCount();
 
   for (size_t run = 0; uploads < kUploads; ++run) {
@@ -103,6 +130,7 @@ TEST_F(LongRunTest, AThousandUploadsLeaveNothingBehindAndDoNotGrow) {
         WaitForRunsToEnd(30000) &&
         MessageLoop::RunUntil([&] { return References(textArea->AsNode()) == targetReferences; },
                               5000);
+    seconds = (GetTickCount() - start) / 1000;
     if (!ended) ++hangs;
     ASSERT_TRUE(ended) << "the run did not end";
 
@@ -118,64 +146,96 @@ TEST_F(LongRunTest, AThousandUploadsLeaveNothingBehindAndDoNotGrow) {
     uploads += delivered;
     byKind[run % kindCount] += delivered;
     ++runs;
-    // The service's side: one request per item.
+    // The service's side: one request per item, and each picture kept.
     if (kind == RunKind::kTransload) {
       EXPECT_EQ(kPerRun, mService.LogLines().size() - transloadsBefore);
     } else {
       EXPECT_EQ(kPerRun, UploadLog().size() - logBefore);
     }
+    const size_t entries = RegistryHistoryEntries();
+    for (size_t n = entries > delivered ? entries - delivered : 0; n < entries; ++n) {
+      const std::wstring link = RegistryHistoryValue(static_cast<unsigned>(n), L"image_link");
+      const bool holds = ServiceHolds(link, imageBytes);
+      held += holds ? 1 : 0;
+      EXPECT_TRUE(holds) << "the service does not serve " << Narrow(link);
+    }
     // The newest history entries give the next transloads their addresses.
-    for (size_t n = 0; n < RegistryHistoryEntries(); ++n) {
+    for (size_t n = 0; n < entries; ++n) {
       const std::wstring link = RegistryHistoryValue(static_cast<unsigned>(n), L"image_link");
       if (!link.empty() && std::find(mHosted.begin(), mHosted.end(), link) == mHosted.end())
         mHosted.push_back(link);
     }
     if (mHosted.size() > 40) mHosted.erase(mHosted.begin(), mHosted.end() - 40);
 
-    if (uploads == kSettleAfter) settled = MeasureProcess();
+    if (uploads == kWarmUp) settled = MeasureProcess();
   }
   last = MeasureProcess();
-  auto percent = [](size_t aNow, size_t aThen) {
-    return aThen ? (static_cast<long long>(aNow) - static_cast<long long>(aThen)) * 100 /
-                       static_cast<long long>(aThen)
-                 : 0;
-  };
-  PrintFigures("longrun",
-               {{"uploads", static_cast<long long>(uploads)},
-                {"runs", static_cast<long long>(runs)},
-                {"drops", static_cast<long long>(byKind[0])},
-                {"text areas", static_cast<long long>(byKind[1])},
-                {"transloads", static_cast<long long>(byKind[2])},
-                {"seconds", static_cast<long long>((GetTickCount() - start) / 1000)},
-                {"live after runs", static_cast<long long>(leftAfterRuns)},
-                {"hangs", static_cast<long long>(hangs)},
-                {"handles at 100", static_cast<long long>(settled.handles)},
-                {"handles at end", static_cast<long long>(last.handles)},
-                {"private KB at 100", static_cast<long long>(settled.privateBytes >> 10)},
-                {"private KB at end", static_cast<long long>(last.privateBytes >> 10)},
-                {"handle growth %", percent(last.handles, settled.handles)},
-                {"private growth %", percent(last.privateBytes, settled.privateBytes)}});
+  handleGrowth = static_cast<long long>(last.handles) - static_cast<long long>(settled.handles);
+  privateGrowthKB = (static_cast<long long>(last.privateBytes) -
+                     static_cast<long long>(settled.privateBytes)) / 1024;
+  heapGrowthKB =
+      (static_cast<long long>(last.heapBytes) - static_cast<long long>(settled.heapBytes)) / 1024;
+  threadGrowth = static_cast<long long>(last.threads) - static_cast<long long>(settled.threads);
+  settledKB = settled.privateBytes >> 10;
+  settledHeapKB = settled.heapBytes >> 10;
   EXPECT_EQ(kUploads, uploads);
+  EXPECT_EQ(uploads, held);
   ASSERT_GT(settled.handles, 0u) << "the process counts no handles";
   ASSERT_GT(settled.privateBytes, 0u) << "the process counts no private bytes";
-  EXPECT_LE(last.handles * 10, settled.handles * 11);
-  EXPECT_LE(last.privateBytes * 10, settled.privateBytes * 11);
+  EXPECT_LE(handleGrowth, kHandleGrowth) << "handles from upload " << kWarmUp << " to the end";
+  EXPECT_LE(heapGrowthKB, kHeapGrowthKB) << "heap KB from upload " << kWarmUp << " to the end";
+  EXPECT_LE(threadGrowth, kThreadGrowth);
+  EXPECT_LE(privateGrowthKB, kPrivateGrowthKB + std::max(0LL, threadGrowth) * kStackKB)
+      << "private KB from upload " << kWarmUp << " to the end";
 }
 
 // The growth checks rest on these counts: they must see what is added.
+// Threads that an earlier test left may end meanwhile and take handles and
+// stacks with them, so the handles are told by their values and the memory
+// is allowed that much less.
 TEST(ProcessFiguresTest, SeeHandlesAndMemoryComeAndGo) {
-  const ProcessFigures before = MeasureProcess();
+  constexpr size_t kBlock = 16u << 20, kOthersMayFree = 4u << 20;
   std::vector<HANDLE> events;
   for (int i = 0; i < 20; ++i) events.push_back(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  std::vector<char> block(16u << 20, 'x');  // touched, so committed
-  const ProcessFigures during = MeasureProcess();
+  auto openEvents = [&events] {
+    const std::vector<HANDLE> open = OpenHandles();
+    return std::count_if(events.begin(), events.end(), [&open](HANDLE aEvent) {
+      return std::find(open.begin(), open.end(), aEvent) != open.end();
+    });
+  };
+  EXPECT_EQ(20, openEvents());
   for (HANDLE event : events) CloseHandle(event);
+  EXPECT_EQ(0, openEvents());
+
+  const size_t before = CommittedPrivateBytes();
+  std::vector<char> block(kBlock, 'x');  // touched, so committed
+  const size_t during = CommittedPrivateBytes();
   block = std::vector<char>();
-  const ProcessFigures after = MeasureProcess();
-  EXPECT_EQ(before.handles + 20, during.handles);
-  EXPECT_GE(during.privateBytes, before.privateBytes + (16u << 20));
-  EXPECT_EQ(before.handles, after.handles);
-  EXPECT_LT(after.privateBytes, during.privateBytes - (15u << 20));
+  const size_t after = CommittedPrivateBytes();
+  EXPECT_GE(during, before + kBlock - kOthersMayFree);
+  EXPECT_LT(after, during - kBlock + kOthersMayFree);
+}
+
+// A block of 500 MB that a step fills and frees again, as the hostile
+// answers' peak would meet it: the peak sees it although it is gone when
+// the step ends.
+TEST(ProcessFiguresTest, PeakSeesABlockHeldForAMoment) {
+  constexpr size_t kSpike = 500u << 20, kOthersMayFree = 4u << 20;
+  PrivatePeak peak;
+  const size_t start = CommittedPrivateBytes();
+  {
+    const size_t samples = peak.Samples();
+    char* block = static_cast<char*>(VirtualAlloc(nullptr, kSpike, MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_TRUE(block) << "no room for the block";
+    for (size_t at = 0; at < kSpike; at += 4096) block[at] = 'x';
+    // Held until the peak's thread has measured at least once with it.
+    while (peak.Samples() < samples + 2) Sleep(1);
+    VirtualFree(block, 0, MEM_RELEASE);
+  }
+  const size_t end = CommittedPrivateBytes();
+  const size_t highest = peak.Stop();
+  EXPECT_GE(highest, start + kSpike - kOthersMayFree);
+  EXPECT_LT(end, start + kOthersMayFree) << "the block is gone at the end";
 }
 
 }  // namespace

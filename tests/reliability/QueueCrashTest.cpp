@@ -2,11 +2,13 @@
 // command-line hosts that are killed at random moments of the drain and
 // started again, while this process queues more items beside them (and
 // tops the queue up, so that every drain to be killed has work). No item
-// is lost, a kill sends at most one item twice, no queue file is left, and
-// no drain reads a queue file that another process is still writing.
+// is lost (a drain's own item included), an item is sent twice only when
+// it was in flight at a kill, no queue file is left, and no drain reads a
+// queue file that another process is still writing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -116,6 +118,26 @@ class QueueCrashTest : public ReliabilityTest {
     return win::ScopedHandle(process.hProcess);
   }
 
+  // The items of the queue files there now (a record holds its item's
+  // address as UTF-16 text).
+  std::vector<std::string> QueuedNames() const {
+    std::vector<std::string> names;
+    for (const std::wstring& file : FilesLike(L"tag*.tmp")) {
+      const std::string record = FileBytes(QueueFolder() + file);
+      const std::string text = [&record] {
+        std::string narrow;
+        for (size_t i = 0; i + 1 < record.size(); i += 2)
+          narrow += record[i + 1] == 0 ? record[i] : '?';
+        return narrow;
+      }();
+      const size_t slash = text.find_last_of("/\\");
+      const size_t end = text.find(".png", slash == std::string::npos ? 0 : slash);
+      if (slash != std::string::npos && end != std::string::npos)
+        names.push_back(text.substr(slash + 1, end + 4 - slash - 1));
+    }
+    return names;
+  }
+
   static bool ProcessorRuns() {
     const win::ScopedHandle event(OpenEventA(SYNCHRONIZE, FALSE, kQueueEvent));
     return event.IsValid();
@@ -161,6 +183,22 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
   ASSERT_EQ(static_cast<size_t>(kItems), FilesLike(L"tag*.tmp").size());
 
   int kills = 0, starts = 0, extras = 0;
+  // Each drain's own item, and whether the drain was killed.
+  std::map<std::string, bool> kicks;
+  // Where each drain's uploads begin in the service's log, and for a killed
+  // one where its log stood at the kill and the items whose queue files are
+  // there after it. The item in flight at the kill, which a later drain
+  // sends again, is one of those: the last one the drain sent before the
+  // kill or, when the service logged its request only after the kill, the
+  // first one logged then, before the own item of a drain started later
+  // (which a drain sends first).
+  struct Drain {
+    std::string kick;
+    size_t start = 0;
+    size_t killedAt = 0;
+    std::vector<std::string> left;
+  };
+  std::vector<Drain> drains;
   auto drainedAll = [&] { return FilesLike(L"tag*.tmp").empty(); };
   while (kills < kKills || !drainedAll()) {
     ASSERT_LT(starts, kKills + 10) << "the queue does not drain: " << Described(FilesLike(L"*"));
@@ -168,7 +206,9 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
     if (kill && FilesLike(L"tag*.tmp").size() < 6) queueItems(6);
     if (HasFatalFailure()) return;
     const std::string kick = "kick" + std::to_string(starts) + ".png";
+    kicks[kick] = false;
     const size_t sentBefore = SentFiles().size();
+    drains.push_back({kick, sentBefore, 0, {}});
     win::ScopedHandle drain = StartDrain(Wide(kick), L"kick");
     ASSERT_TRUE(drain.IsValid());
     ++starts;
@@ -197,48 +237,114 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
         },
         60000);
     ASSERT_TRUE(ended) << "the drain hangs";
-    if (kill && WaitForSingleObject(drain.Get(), jitter) == WAIT_TIMEOUT) {
+    const bool killed = kill && WaitForSingleObject(drain.Get(), jitter) == WAIT_TIMEOUT;
+    if (killed) {
       ASSERT_TRUE(TerminateProcess(drain.Get(), 9));
       ++kills;
+      kicks[kick] = true;
     }
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(drain.Get(), 10000));
+    if (killed) {
+      drains.back().killedAt = SentFiles().size();
+      drains.back().left = QueuedNames();
+    }
     // Whatever this process's own queuing started has ended too.
     ASSERT_TRUE(WaitForRunsToEnd(30000));
   }
 
   // What the service saw.
+  const std::vector<Sent> sent = SentFiles();
   std::map<std::string, int> times;
   size_t mismatched = 0;
-  for (const Sent& sent : SentFiles()) {
-    ++times[sent.name];
-    const auto expected = queued.find(sent.name);
+  for (const Sent& one : sent) {
+    ++times[one.name];
+    const auto expected = queued.find(one.name);
     const std::string tags = expected != queued.end() ? expected->second : "kick";
-    if (sent.tags != tags) {
+    if (one.tags != tags) {
       ++mismatched;
-      ADD_FAILURE() << sent.name << " went with tags '" << sent.tags << "'";
+      ADD_FAILURE() << one.name << " went with tags '" << one.tags << "'";
     }
   }
-  size_t lost = 0, duplicates = 0;
+  // The send of aName logged in [aFrom, aTo): the last one when aLast,
+  // else the first one; aTo when there is none.
+  auto sendOf = [&sent](const std::string& aName, size_t aFrom, size_t aTo, bool aLast) {
+    size_t found = aTo;
+    for (size_t n = aFrom; n < aTo; ++n)
+      if (sent[n].name == aName) {
+        found = n;
+        if (!aLast) break;
+      }
+    return found;
+  };
+  // An item may be sent once more for each kill it was in flight at; any
+  // other repeat is a fault.
+  std::map<std::string, int> mayRepeat;
+  for (size_t d = 0; d < drains.size(); ++d) {
+    const Drain& drain = drains[d];
+    if (drain.left.empty()) continue;
+    auto later = [&](const std::string& aName) {
+      return std::any_of(drains.begin() + static_cast<long>(d) + 1, drains.end(),
+                         [&aName](const Drain& aLater) { return aLater.kick == aName; });
+    };
+    size_t nextKick = drain.killedAt;
+    while (nextKick < sent.size() && !later(sent[nextKick].name)) ++nextKick;
+    std::string before, after;
+    size_t beforeAt = 0, afterAt = nextKick;
+    for (const std::string& name : drain.left) {
+      const size_t last = sendOf(name, drain.start, drain.killedAt, true);
+      const size_t late = sendOf(name, drain.killedAt, nextKick, false);
+      if (last < drain.killedAt && (before.empty() || last > beforeAt)) {
+        before = name;
+        beforeAt = last;
+      } else if (last == drain.killedAt && late < afterAt) {
+        after = name;
+        afterAt = late;
+      }
+    }
+    if (!before.empty() || !after.empty()) ++mayRepeat[before.empty() ? after : before];
+  }
+  size_t lost = 0, duplicates = 0, unexplained = 0, kicksSent = 0;
+  auto count = [&](const std::string& aName) {
+    const int again = std::max(0, times[aName] - 1);
+    duplicates += static_cast<size_t>(again);
+    if (again > mayRepeat[aName]) {
+      unexplained += static_cast<size_t>(again - mayRepeat[aName]);
+      ADD_FAILURE() << aName << " was sent " << times[aName] << " times"
+                    << ", in flight at " << mayRepeat[aName] << " kill(s)";
+    }
+  };
   for (const auto& [name, tags] : queued) {
     if (times[name] == 0) {
       ++lost;
       ADD_FAILURE() << name << " was never sent";
     }
-    duplicates += times[name] > 1 ? static_cast<size_t>(times[name] - 1) : 0;
+    count(name);
+  }
+  // A drain's own item is sent unless the drain was killed (perhaps before
+  // it was queued at all).
+  for (const auto& [name, killed] : kicks) {
+    if (times[name] > 0) ++kicksSent;
+    if (times[name] == 0 && !killed) {
+      ++lost;
+      ADD_FAILURE() << name << " of a drain that ran to its end was never sent";
+    }
+    count(name);
   }
   const size_t left = FilesLike(L"*").size();
   PrintFigures("queue", {{"items", static_cast<long long>(queued.size())},
                          {"beside drains", extras},
                          {"kills", kills},
                          {"starts", starts},
-                         {"uploads", static_cast<long long>(SentFiles().size())},
+                         {"kicks sent", static_cast<long long>(kicksSent)},
+                         {"uploads", static_cast<long long>(sent.size())},
                          {"lost", static_cast<long long>(lost)},
                          {"duplicates", static_cast<long long>(duplicates)},
+                         {"duplicates without a kill", static_cast<long long>(unexplained)},
                          {"half read", static_cast<long long>(mismatched)},
                          {"files left", static_cast<long long>(left)}});
   EXPECT_GE(kills, kKills);
   EXPECT_EQ(0u, lost);
-  EXPECT_LE(duplicates, static_cast<size_t>(kills));
+  EXPECT_EQ(0u, unexplained);
   EXPECT_EQ(0u, left) << "no queue file, and nothing else, is left in the folder";
 }
 

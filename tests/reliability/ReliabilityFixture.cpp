@@ -1,7 +1,8 @@
 #include "tests/reliability/ReliabilityFixture.h"
 
-#include <psapi.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +10,7 @@
 #include "platform/nsIPrefBranch.h"
 #include "platform/nsIPrefService.h"
 #include "tests/support/DialogDriver.h"
+#include "win/ScopedHandle.h"
 #include "win/ScopedRegKey.h"
 
 unsigned RunSeed(const char* aRun, unsigned aDefault) {
@@ -27,6 +29,12 @@ void PrintFigures(const std::string& aName,
     line += (i ? ", " : " ") + aFigures[i].first + " " + std::to_string(aFigures[i].second);
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
+}
+
+FigureLine::~FigureLine() {
+  std::vector<std::pair<std::string, long long>> figures;
+  for (const auto& [key, read] : mFigures) figures.emplace_back(key, read());
+  PrintFigures(mName, figures);
 }
 
 RetryPolicy::RetryPolicy()
@@ -144,28 +152,104 @@ void ReliabilityTest::SetExchangeTimeout(int aSeconds) {
     branch->ClearUserPref("exchange_timeout");
 }
 
-ProcessFigures MeasureProcess() {
-  ProcessFigures figures;
-  // Wine counts neither handles nor private bytes for the process (both
-  // come back 0), so both are counted here: each handle value that names an
-  // open handle, and each committed private region of the address space.
-  for (ULONG_PTR value = 4; value < 0x20000; value += 4) {
-    DWORD flags = 0;
-    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++figures.handles;
-  }
+size_t CommittedPrivateBytes() {
+  // Wine counts no private bytes for the process (the counters come back
+  // 0): each committed private region of the address space is counted.
+  size_t bytes = 0;
   MEMORY_BASIC_INFORMATION region = {};
   for (const char* at = nullptr;
        VirtualQuery(at, &region, sizeof region) == sizeof region && region.RegionSize;
        at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-      figures.privateBytes += region.RegionSize;
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += region.RegionSize;
     if (reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize <
         reinterpret_cast<ULONG_PTR>(region.BaseAddress))
       break;
   }
-  PROCESS_MEMORY_COUNTERS memory = {};
-  memory.cb = sizeof memory;
-  if (GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory))
-    figures.peakPrivateBytes = memory.PeakPagefileUsage;
+  return bytes;
+}
+
+std::vector<HANDLE> OpenHandles() {
+  // Wine counts no handles for the process either: each handle value that
+  // names an open handle is counted. Handles are given out lowest free
+  // value first, so the search ends after a long run of unused values.
+  std::vector<HANDLE> handles;
+  constexpr ULONG_PTR kUnusedRun = 4 * 4096;
+  for (ULONG_PTR value = 4, unused = 0; unused < kUnusedRun; value += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+      handles.push_back(reinterpret_cast<HANDLE>(value));
+      unused = 0;
+    } else {
+      unused += 4;
+    }
+  }
+  return handles;
+}
+
+ProcessFigures MeasureProcess() {
+  ProcessFigures figures;
+  figures.handles = static_cast<unsigned long>(OpenHandles().size());
+  figures.privateBytes = CommittedPrivateBytes();
+  // Blocks in use in every heap: a leak shows here byte by byte, while the
+  // committed memory also holds the stacks of the threads the system's
+  // pools start and end as they see fit.
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  for (HANDLE heap : heaps) {
+    PROCESS_HEAP_ENTRY entry = {};
+    HeapLock(heap);
+    while (HeapWalk(heap, &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) figures.heapBytes += entry.cbData;
+    HeapUnlock(heap);
+  }
+  const win::ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  THREADENTRY32 thread = {};
+  thread.dwSize = sizeof thread;
+  for (BOOL more = snapshot.IsValid() && Thread32First(snapshot.Get(), &thread); more;
+       more = Thread32Next(snapshot.Get(), &thread))
+    if (thread.th32OwnerProcessID == GetCurrentProcessId()) ++figures.threads;
   return figures;
+}
+
+PrivatePeak::PrivatePeak()
+    : mPeak(CommittedPrivateBytes()),
+      mThread([this] {
+        // One walk of the address space takes a few milliseconds; a block
+        // that a step fills and frees takes far longer to fill.
+        while (!mStop.load()) {
+          mPeak = std::max(mPeak, CommittedPrivateBytes());
+          ++mSamples;
+          Sleep(1);
+        }
+      }) {}
+
+size_t PrivatePeak::Stop() {
+  mStop = true;
+  if (mThread.joinable()) mThread.join();
+  return mPeak;
+}
+
+std::string FileBytes(const std::wstring& aPath) {
+  const win::ScopedHandle file(CreateFileW(aPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+  std::string bytes;
+  if (!file.IsValid()) return bytes;
+  char buffer[65536];
+  DWORD read = 0;
+  while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  return bytes;
+}
+
+bool ReliabilityTest::ServiceHolds(const std::wstring& aImageLink,
+                                   const std::string& aBytes) const {
+  // Straight to 127.0.0.1 the service serves every host's paths: the
+  // link's path alone is asked for.
+  const size_t scheme = aImageLink.find(L"://");
+  const size_t path = scheme == std::wstring::npos ? scheme : aImageLink.find(L'/', scheme + 3);
+  if (path == std::wstring::npos) return false;
+  std::string answer;
+  return RawHttp(mService.port(), L"GET", aImageLink.substr(path), std::string(), std::wstring(),
+                 &answer) == 200 &&
+         answer == aBytes;
 }

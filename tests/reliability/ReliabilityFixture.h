@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -22,6 +23,30 @@ unsigned RunSeed(const char* aRun, unsigned aDefault);
 // Prints "aName: key value, key value, ..." as one line.
 void PrintFigures(const std::string& aName,
                   const std::vector<std::pair<std::string, long long>>& aFigures);
+
+// The figures of a run, printed by PrintFigures when the line goes out of
+// scope, however the run ends (an assertion that ends it included): each
+// figure is read from its variable then, so it shows what was counted.
+// The variables must outlive the line: declare them before it.
+class FigureLine {
+ public:
+  explicit FigureLine(std::string aName) : mName(std::move(aName)) {}
+  ~FigureLine();
+  FigureLine(const FigureLine&) = delete;
+  FigureLine& operator=(const FigureLine&) = delete;
+
+  template <typename T>
+  void Add(std::string aKey, const T& aVariable) {
+    mFigures.emplace_back(std::move(aKey),
+                          [&aVariable] { return static_cast<long long>(aVariable); });
+  }
+  template <typename T>
+  void Add(std::string aKey, const T&& aTemporary) = delete;  // gone when the line is printed
+
+ private:
+  std::string mName;
+  std::vector<std::pair<std::string, std::function<long long()>>> mFigures;
+};
 
 // Answers the upload error boxes by a policy: the first box about an item
 // with Yes (retry), every later box about the same item with No (skip).
@@ -47,14 +72,45 @@ class RetryPolicy {
   std::thread mThread;
 };
 
-// Figures of this process: open handles, committed private memory, and the
-// peak of the commit charge as the system reports it.
+// Figures of this process: open handles, committed private memory, the
+// bytes its heaps have given out, and threads.
 struct ProcessFigures {
   unsigned long handles = 0;
   size_t privateBytes = 0;
-  size_t peakPrivateBytes = 0;
+  size_t heapBytes = 0;
+  size_t threads = 0;
 };
 ProcessFigures MeasureProcess();
+// The values of this process's open handles.
+std::vector<HANDLE> OpenHandles();
+// The committed private memory of this process, region by region.
+size_t CommittedPrivateBytes();
+
+// The peak of this process's committed private memory while it lives: a
+// thread of its own measures it again and again, so that a block held for
+// a moment inside a step is seen too. (Wine reports no peak of its own:
+// its peak commit charge stays where the process started.)
+class PrivatePeak {
+ public:
+  PrivatePeak();
+  ~PrivatePeak() { Stop(); }
+  PrivatePeak(const PrivatePeak&) = delete;
+  PrivatePeak& operator=(const PrivatePeak&) = delete;
+
+  // Measurements taken so far.
+  size_t Samples() const { return mSamples.load(); }
+  // Ends the measuring; the largest committed private bytes seen.
+  size_t Stop();
+
+ private:
+  std::atomic<bool> mStop{false};
+  std::atomic<size_t> mSamples{0};
+  size_t mPeak = 0;
+  std::thread mThread;
+};
+
+// The bytes of the file aPath; empty when it cannot be read.
+std::string FileBytes(const std::wstring& aPath);
 
 class ReliabilityTest : public EndToEndTest {
  protected:
@@ -73,6 +129,9 @@ class ReliabilityTest : public EndToEndTest {
   static std::vector<std::wstring> HistoryLinks();
   // Value aField of history entry aIndex, however long; empty when missing.
   static std::wstring HistoryValue(unsigned aIndex, const wchar_t* aField);
+  // Whether aImageLink ("http://imgN.D/i/CODE/NAME") answers, asked of the
+  // stand-in service straight, with exactly aBytes.
+  bool ServiceHolds(const std::wstring& aImageLink, const std::string& aBytes) const;
   // The host's deadline of one exchange ("network.http.exchange_timeout");
   // 0 gives the host's default again.
   static void SetExchangeTimeout(int aSeconds);
