@@ -194,7 +194,9 @@ TEST_F(LongRunTest, AThousandUploadsLeaveNothingBehindAndDoNotGrow) {
 // stacks with them, so the handles are told by their values and the memory
 // is allowed that much less.
 TEST(ProcessFiguresTest, SeeHandlesAndMemoryComeAndGo) {
-  constexpr size_t kBlock = 16u << 20, kOthersMayFree = 4u << 20;
+  // Threads of the system's pools left by earlier tests may end meanwhile
+  // and free their stacks (megabytes each): the block dwarfs that.
+  constexpr size_t kBlock = 256u << 20, kOthersMayFree = 64u << 20;
   std::vector<HANDLE> events;
   for (int i = 0; i < 20; ++i) events.push_back(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   auto openEvents = [&events] {
