@@ -2,6 +2,11 @@
 // within its bound and the run within its own, and the run's figures in one
 // line, each counted from what ran and asserted. An input past its bound or
 // one that crashes ends the run naming itself (see InputWatch).
+//
+//   BadInputRun run("PercentDecode");
+//   RandomText random(run.seed());
+//   run.Inputs<std::string>(100000, [&] { return random.Narrow(...); },
+//                           [](const std::string& aText) -> std::string { ... });
 #pragma once
 
 #include <gtest/gtest.h>

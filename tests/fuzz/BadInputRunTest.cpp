@@ -21,7 +21,7 @@ std::function<std::string()> Letters() {
 TEST(BadInputRunDeathTest, AnInputPastItsBoundEndsTheRunNamingIt) {
   EXPECT_EXIT(
       {
-        BadInputRun run("Slow", {milliseconds(200), milliseconds(30000)});
+        BadInputRun run("Slow", {milliseconds(500), milliseconds(30000)});
         run.Inputs<std::string>(
             4, [next = 0]() mutable { return next++ == 2 ? std::string("so\x01slow") : "quick"; },
             [](const std::string& aText) {
@@ -31,7 +31,7 @@ TEST(BadInputRunDeathTest, AnInputPastItsBoundEndsTheRunNamingIt) {
       },
       ::testing::ExitedWithCode(InputWatch::kOverstayed),
       "badinput Slow: input 2 \\(TAVLORA_SEED=\\d+\\) still running after \\d+ ms, past its "
-      "bound of 200 ms: so\\\\x01slow");
+      "bound of 500 ms: so\\\\x01slow");
 }
 
 TEST(BadInputRunDeathTest, AnInputThatCrashesEndsTheRunNamingIt) {

@@ -292,11 +292,12 @@ TEST_F(AnswerInputTest, MutatedAnswersAreReadOrLeaveTheRecordAlone) {
                                            "-->"};
   BadInputRun run("ReadUploadAnswer");
   RandomText random(run.seed());
-  size_t read = 0;
+  size_t given = 0, read = 0;
   run.Inputs<std::string>(
       kInputs,
       [&] { return random.Mutate(answers[random.Between(0, answers.size() - 1)], pieces); },
       [&](const std::string& aAnswer) -> std::string {
+        ++given;
         CImageInfo info;
         info.SetImageLink(L"before/the/answer");
         info.adLink = L"untouched";
@@ -315,8 +316,8 @@ TEST_F(AnswerInputTest, MutatedAnswersAreReadOrLeaveTheRecordAlone) {
         if (again.shortLink != info.shortLink) return "short link not made: " + Shown(aAnswer);
         return {};
       });
-  std::printf("badinput ReadUploadAnswer: answers read %zu of %zu\n", read, kInputs);
-  EXPECT_GT(read, kInputs / 20) << "the mutations should leave some answers readable";
+  std::printf("badinput ReadUploadAnswer: answers read %zu of %zu\n", read, given);
+  EXPECT_GT(read, given / 20) << "the mutations should leave some answers readable";
 }
 
 // A record, where to cut it, and bytes of another or changed record.
@@ -345,7 +346,7 @@ TEST(BadInputTest, QueueRecordsRoundTripAndCutOrRandomOnesAreSafe) {
   const std::string kPrintable = "abcxyzABC019 :/.\\%&=?-_#[]\"'<>";
   const std::vector<std::string> pieces = {"file:///C:\\a.png", "http://h/i.png", "320x240",
                                            "resample", "tag one, tag two"};
-  size_t decodedOdd = 0;
+  size_t changed = 0, decodedOdd = 0;
   run.Inputs<QueueCase>(
       kInputs,
       [&] {
@@ -370,6 +371,7 @@ TEST(BadInputTest, QueueRecordsRoundTripAndCutOrRandomOnesAreSafe) {
                Shown(aCase.odd);
       },
       [&](const QueueCase& aCase) -> std::string {
+        ++changed;
         const QueueRecord& record = aCase.record;
         const std::vector<std::uint8_t> bytes = EncodeQueueRecord(record);
         // Whole: read back as written (a resize text keeps 127 bytes).
@@ -399,10 +401,10 @@ TEST(BadInputTest, QueueRecordsRoundTripAndCutOrRandomOnesAreSafe) {
         return {};
       });
   std::printf("badinput DecodeQueueRecord: changed or random records read %zu of %zu\n",
-              decodedOdd, kInputs);
+              decodedOdd, changed);
   // Both ways are taken: the checks of a read record run, and so do refusals.
-  EXPECT_GT(decodedOdd, kInputs / 100);
-  EXPECT_LT(decodedOdd, kInputs - kInputs / 100);
+  EXPECT_GT(decodedOdd, changed / 100);
+  EXPECT_LT(decodedOdd, changed - changed / 100);
 }
 
 TEST(BadInputTest, QueueFilesCutShortRandomOrHugeAreReadSafely) {
