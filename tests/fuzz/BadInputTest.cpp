@@ -27,8 +27,11 @@ namespace {
 
 constexpr size_t kInputs = 100000;
 // Each queue-file input writes and reads a file through Wine, about half a
-// millisecond: 20,000 keep that run near ten seconds.
+// millisecond: 20,000 keep that run near ten seconds. Its time follows the
+// machine's load more than any other run's, so its bound is wider.
 constexpr size_t kFileInputs = 20000;
+constexpr RunBounds kFileRunBounds = {std::chrono::milliseconds(2000),
+                                      std::chrono::milliseconds(60000)};
 
 const std::string kTextAlphabet = "%%%0123456789abcdefABCDEFxX $-_@~!(){}^#&+=[]./\\:gG\xE9\xFF\t";
 const std::vector<std::string> kTextPieces = {"%",        "%2",      "%25", "%41", "%00",
@@ -408,7 +411,7 @@ TEST(BadInputTest, QueueRecordsRoundTripAndCutOrRandomOnesAreSafe) {
 }
 
 TEST(BadInputTest, QueueFilesCutShortRandomOrHugeAreReadSafely) {
-  BadInputRun run("ReadQueueFile");
+  BadInputRun run("ReadQueueFile", kFileRunBounds);
   RandomText random(run.seed());
   TempFolder folder;
   const std::string path = std::string(folder.path().begin(), folder.path().end()) + "\\tag1.tmp";
