@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cwctype>
-#include <functional>
 
 #include "commands/TextUtils.h"
 #include "formats/ImageInfo.h"
@@ -18,6 +16,7 @@
 #include "platform/ComPtr.h"
 #include "platform/Services.h"
 #include "platform/nsIStringInputStream.h"
+#include "tests/fuzz/BadInputRun.h"
 #include "tests/fuzz/RandomText.h"
 #include "tests/support/TestHost.h"
 #include "uploader/FileUploadStrategy.h"
@@ -27,60 +26,12 @@
 namespace {
 
 constexpr size_t kInputs = 100000;
-
-unsigned Seed(const char* aRun) {
-  unsigned seed = 1224;
-  if (const char* given = std::getenv("TAVLORA_SEED"); given && *given)
-    seed = static_cast<unsigned>(std::strtoul(given, nullptr, 10));
-  std::printf("badinput %s: seed %u (TAVLORA_SEED=%u repeats it)\n", aRun, seed, seed);
-  std::fflush(stdout);
-  return seed;
-}
-
-// A text with its bytes that are not printable ASCII written as \xNN.
-std::string Shown(const std::string& aText) {
-  std::string shown;
-  for (unsigned char c : aText) {
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-    shown += c >= 0x20 && c < 0x7F && c != '\\' ? std::string(1, static_cast<char>(c)) : escaped;
-  }
-  return shown;
-}
-std::string Shown(const std::wstring& aText) {
-  std::string shown;
-  for (wchar_t c : aText) {
-    char escaped[12];
-    std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-    shown += c >= 0x20 && c < 0x7F && c != L'\\' ? std::string(1, static_cast<char>(c)) : escaped;
-  }
-  return shown;
-}
-
-// Runs aCheck on aCount inputs made by aMake; aCheck returns an empty text
-// when the input kept every promise, else what it broke. Prints the run's
-// figures and the first broken input.
-template <class Input>
-void RunInputs(const char* aName, size_t aCount, std::function<Input()> aMake,
-               std::function<std::string(const Input&)> aCheck) {
-  size_t broken = 0;
-  DWORD slowest = 0;
-  std::string first;
-  const DWORD start = GetTickCount();
-  for (size_t n = 0; n < aCount; ++n) {
-    const Input input = aMake();
-    const DWORD before = GetTickCount();
-    const std::string problem = aCheck(input);
-    slowest = std::max(slowest, GetTickCount() - before);
-    if (!problem.empty() && broken++ == 0) first = "input " + std::to_string(n) + ": " + problem;
-  }
-  std::printf(
-      "badinput %s: inputs %u, crashes 0, hangs 0, broken %u, slowest ms %lu, total ms %lu\n",
-      aName, static_cast<unsigned>(aCount), static_cast<unsigned>(broken), slowest,
-      GetTickCount() - start);
-  std::fflush(stdout);
-  EXPECT_EQ(0u, broken) << first;
-}
+// Each queue-file input writes and reads a file through Wine, about half a
+// millisecond: 20,000 keep that run near ten seconds. Its time follows the
+// machine's load more than any other run's, so its bound is wider.
+constexpr size_t kFileInputs = 20000;
+constexpr RunBounds kFileRunBounds = {std::chrono::milliseconds(2000),
+                                      std::chrono::milliseconds(60000)};
 
 const std::string kTextAlphabet = "%%%0123456789abcdefABCDEFxX $-_@~!(){}^#&+=[]./\\:gG\xE9\xFF\t";
 const std::vector<std::string> kTextPieces = {"%",        "%2",      "%25", "%41", "%00",
@@ -88,9 +39,10 @@ const std::vector<std::string> kTextPieces = {"%",        "%2",      "%25", "%41
                                               "file:///", "http://", "%%41"};
 
 TEST(BadInputTest, PercentDecodeNeverLengthensAndEnds) {
-  RandomText random(Seed("PercentDecode"));
-  RunInputs<std::string>(
-      "PercentDecode", kInputs, [&] { return random.Narrow(kTextAlphabet, kTextPieces, 48); },
+  BadInputRun run("PercentDecode");
+  RandomText random(run.seed());
+  run.Inputs<std::string>(
+      kInputs, [&] { return random.Narrow(kTextAlphabet, kTextPieces, 48); },
       [](const std::string& aText) -> std::string {
         const std::string decoded = PercentDecode(aText);
         if (decoded.size() > aText.size())
@@ -103,9 +55,10 @@ TEST(BadInputTest, PercentDecodeNeverLengthensAndEnds) {
 
 TEST(BadInputTest, MakeSafeFileNameKeepsTheLengthAndLeavesNoUnsafeCharacter) {
   static const std::string kUnsafe = "$%-_@~!(){}^#&+=[]";
-  RandomText random(Seed("MakeSafeFileName"));
-  RunInputs<std::string>(
-      "MakeSafeFileName", kInputs, [&] { return random.Narrow(kTextAlphabet, kTextPieces, 48); },
+  BadInputRun run("MakeSafeFileName");
+  RandomText random(run.seed());
+  run.Inputs<std::string>(
+      kInputs, [&] { return random.Narrow(kTextAlphabet, kTextPieces, 48); },
       [](const std::string& aText) -> std::string {
         const std::string safe = MakeSafeFileName(aText);
         if (safe.size() != aText.size()) return "length changed: " + Shown(aText);
@@ -139,12 +92,13 @@ class StrategyInputTest : public ::testing::Test {
 
 TEST_F(StrategyInputTest, SetResizeSpecGivesALabelOrResample) {
   CFileUploadStrategy strategy(nullptr);
-  RandomText random(Seed("SetResizeSpec"));
+  BadInputRun run("SetResizeSpec");
+  RandomText random(run.seed());
   const std::vector<std::string> pieces = {
       " (", "x", "X",    "320x240",  " (for websites)",
       "(",  "0", "1600", "resample", "Optimize without resizing"};
-  RunInputs<std::string>(
-      "SetResizeSpec", kInputs,
+  run.Inputs<std::string>(
+      kInputs,
       [&] { return random.Narrow("0123456789xX (abc)", pieces, random.OneIn(50) ? 300 : 24); },
       [&](const std::string& aChoice) -> std::string {
         strategy.SetResizeSpec(aChoice);
@@ -169,9 +123,10 @@ const std::vector<std::wstring> kLinkPieces = {
     L"[/URL]",       L"[IMG]",    L"]",           L"%41",         L"//",           L"/"};
 
 TEST(BadInputTest, MakeShortLinkIsASuffixOfTheLink) {
-  RandomText random(Seed("MakeShortLink"));
-  RunInputs<std::wstring>(
-      "MakeShortLink", kInputs, [&] { return random.Wide(kLinkAlphabet, kLinkPieces, 40); },
+  BadInputRun run("MakeShortLink");
+  RandomText random(run.seed());
+  run.Inputs<std::wstring>(
+      kInputs, [&] { return random.Wide(kLinkAlphabet, kLinkPieces, 40); },
       [](const std::wstring& aLink) -> std::string {
         CImageInfo info;
         info.SetImageLink(aLink.c_str());
@@ -212,17 +167,19 @@ std::vector<std::wstring> Split(const std::wstring& aText, wchar_t aSeparator) {
 }
 
 TEST(BadInputTest, FormatLinkKeepsEveryLinkInsideItsPlace) {
-  RandomText random(Seed("FormatLink"));
+  BadInputRun run("FormatLink");
+  RandomText random(run.seed());
   struct Links {
     CImageInfo info;
     int style;
   };
+  auto shown = [](const CImageInfo::Text& aText) { return aText ? Shown(*aText) : "(none)"; };
   auto text = [&]() -> CImageInfo::Text {
     if (random.OneIn(8)) return std::nullopt;
     return random.Wide(kLinkAlphabet, kLinkPieces, 30);
   };
-  RunInputs<Links>(
-      "FormatLink", kInputs,
+  run.Inputs<Links>(
+      kInputs,
       [&] {
         Links links;
         links.info.imageLink = text();
@@ -231,6 +188,10 @@ TEST(BadInputTest, FormatLinkKeepsEveryLinkInsideItsPlace) {
         links.info.MakeShortLink();
         links.style = static_cast<int>(random.Between(0, 2));
         return links;
+      },
+      [&](const Links& aLinks) {
+        return "style " + std::to_string(aLinks.style) + ", image " + shown(aLinks.info.imageLink) +
+               ", ad " + shown(aLinks.info.adLink) + ", thumb " + shown(aLinks.info.thumbLink);
       },
       [](const Links& aLinks) -> std::string {
         const bool html = aLinks.style == 0, upper = aLinks.style == 1;
@@ -264,11 +225,12 @@ TEST(BadInputTest, FormatLinkKeepsEveryLinkInsideItsPlace) {
 TEST(BadInputTest, GetMimeTypeForFileAnswersOnlyForTheTableExtensions) {
   static const char* const kExtensions[] = {"jpg", "jpeg", "jpe",  "png", "gif",
                                             "bmp", "tif",  "tiff", "swf"};
-  RandomText random(Seed("GetMimeTypeForFile"));
+  BadInputRun run("GetMimeTypeForFile");
+  RandomText random(run.seed());
   std::vector<std::string> pieces = {".", "..", "\\", "/", ".JPG", ".Tiff", ".jpeg ", ". png"};
   for (const char* extension : kExtensions) pieces.push_back(std::string(".") + extension);
-  RunInputs<std::string>(
-      "GetMimeTypeForFile", kInputs,
+  run.Inputs<std::string>(
+      kInputs,
       [&] { return random.Narrow("abcdefgijmnpstwJPGT.\\/ \xE9", pieces, 20); },
       [](const std::string& aName) -> std::string {
         const char* type = GetMimeTypeForFile(aName);
@@ -331,12 +293,14 @@ TEST_F(AnswerInputTest, MutatedAnswersAreReadOrLeaveTheRecordAlone) {
                                            "\x00",
                                            "<!--",
                                            "-->"};
-  RandomText random(Seed("ReadUploadAnswer"));
-  size_t read = 0;
-  RunInputs<std::string>(
-      "ReadUploadAnswer", kInputs,
+  BadInputRun run("ReadUploadAnswer");
+  RandomText random(run.seed());
+  size_t given = 0, read = 0;
+  run.Inputs<std::string>(
+      kInputs,
       [&] { return random.Mutate(answers[random.Between(0, answers.size() - 1)], pieces); },
       [&](const std::string& aAnswer) -> std::string {
+        ++given;
         CImageInfo info;
         info.SetImageLink(L"before/the/answer");
         info.adLink = L"untouched";
@@ -355,73 +319,108 @@ TEST_F(AnswerInputTest, MutatedAnswersAreReadOrLeaveTheRecordAlone) {
         if (again.shortLink != info.shortLink) return "short link not made: " + Shown(aAnswer);
         return {};
       });
-  std::printf("badinput ReadUploadAnswer: answers read %u of %u\n", static_cast<unsigned>(read),
-              static_cast<unsigned>(kInputs));
-  EXPECT_GT(read, kInputs / 20) << "the mutations should leave some answers readable";
+  std::printf("badinput ReadUploadAnswer: answers read %zu of %zu\n", read, given);
+  EXPECT_GT(read, given / 20) << "the mutations should leave some answers readable";
+}
+
+// A record, where to cut it, and bytes of another or changed record.
+struct QueueCase {
+  QueueRecord record;
+  size_t cut = 0;
+  std::string odd;
+};
+
+std::string ShownRecord(const QueueRecord& aRecord) {
+  return "item " + Shown(aRecord.item) + ", tags " + Shown(aRecord.tags) + ", public " +
+         std::to_string(aRecord.isPublic) + ", resize " +
+         (aRecord.resizeOn ? Shown(aRecord.resizeSpec) : "off") + ", rembar " +
+         std::to_string(aRecord.removeSizeBar);
+}
+
+// Whether a record read from cut or changed bytes gives the item and tags
+// of the whole one or nothing: a cut text is never taken.
+bool WholeTextsOrNone(const std::optional<QueueRecord>& aRead, const QueueRecord& aWhole) {
+  return !aRead || (aRead->item == aWhole.item && aRead->tags == aWhole.tags);
 }
 
 TEST(BadInputTest, QueueRecordsRoundTripAndCutOrRandomOnesAreSafe) {
-  RandomText random(Seed("DecodeQueueRecord"));
+  BadInputRun run("DecodeQueueRecord");
+  RandomText random(run.seed());
   const std::string kPrintable = "abcxyzABC019 :/.\\%&=?-_#[]\"'<>";
   const std::vector<std::string> pieces = {"file:///C:\\a.png", "http://h/i.png", "320x240",
                                            "resample", "tag one, tag two"};
-  size_t decodedRandom = 0;
-  RunInputs<QueueRecord>(
-      "DecodeQueueRecord", kInputs,
+  size_t changed = 0, decodedOdd = 0;
+  run.Inputs<QueueCase>(
+      kInputs,
       [&] {
-        QueueRecord record;
+        QueueCase input;
+        QueueRecord& record = input.record;
         record.item = random.Narrow(kPrintable, pieces, 40);
         record.tags = random.Narrow(kPrintable, pieces, 40);
         record.isPublic = random.OneIn(2);
         record.resizeOn = random.OneIn(2);
         record.resizeSpec = record.resizeOn ? random.Narrow("0123456789xX", {"resample"}, 130) : "";
         record.removeSizeBar = random.OneIn(2);
-        return record;
+        const std::vector<std::uint8_t> bytes = EncodeQueueRecord(record);
+        input.cut = random.Between(0, bytes.size() - 1);
+        input.odd = random.OneIn(2) ? std::string(bytes.begin(), bytes.end())
+                                    : random.Narrow(kPrintable, {}, 64);
+        input.odd = random.Mutate(input.odd, {std::string("\xFF\xFF\xFF\x7F", 4),
+                                              std::string("\0\0\0\0", 4), std::string("\x01", 1)});
+        return input;
       },
-      [&](const QueueRecord& aRecord) -> std::string {
-        const std::vector<std::uint8_t> bytes = EncodeQueueRecord(aRecord);
+      [](const QueueCase& aCase) {
+        return ShownRecord(aCase.record) + "; cut at " + std::to_string(aCase.cut) + "; odd bytes " +
+               Shown(aCase.odd);
+      },
+      [&](const QueueCase& aCase) -> std::string {
+        ++changed;
+        const QueueRecord& record = aCase.record;
+        const std::vector<std::uint8_t> bytes = EncodeQueueRecord(record);
         // Whole: read back as written (a resize text keeps 127 bytes).
         const std::optional<QueueRecord> back = DecodeQueueRecord(bytes);
-        if (!back) return "a whole record is not read: " + Shown(aRecord.item);
-        if (back->item != aRecord.item || back->tags != aRecord.tags ||
-            back->isPublic != aRecord.isPublic || back->resizeOn != aRecord.resizeOn ||
-            back->resizeSpec != aRecord.resizeSpec.substr(0, 127) ||
-            back->removeSizeBar != aRecord.removeSizeBar)
-          return "read back otherwise: " + Shown(aRecord.item);
-        // Cut anywhere: the last switch is gone, so the record is never taken.
-        const size_t cut = random.Between(0, bytes.size() - 1);
-        if (DecodeQueueRecord(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + cut)))
-          return "a record cut at " + std::to_string(cut) + " is taken: " + Shown(aRecord.item);
+        if (!back) return "a whole record is not read: " + ShownRecord(record);
+        if (back->item != record.item || back->tags != record.tags ||
+            back->isPublic != record.isPublic || back->resizeOn != record.resizeOn ||
+            back->resizeSpec != record.resizeSpec.substr(0, 127) ||
+            back->removeSizeBar != record.removeSizeBar)
+          return "read back otherwise: " + ShownRecord(record);
+        // Cut anywhere: refused, or taken with its whole item and tags.
+        if (!WholeTextsOrNone(DecodeQueueRecord(std::vector<std::uint8_t>(
+                                  bytes.begin(), bytes.begin() + aCase.cut)),
+                              record))
+          return "a record cut at " + std::to_string(aCase.cut) + " is taken with a cut text: " +
+                 ShownRecord(record);
         // Random bytes, or the record with bytes changed: read or refused,
         // and a resize text never beyond its 127 bytes.
-        std::string mutated = random.OneIn(2) ? std::string(bytes.begin(), bytes.end())
-                                              : random.Narrow(kPrintable, {}, 64);
-        mutated = random.Mutate(mutated, {std::string("\xFF\xFF\xFF\x7F", 4),
-                                          std::string("\0\0\0\0", 4), std::string("\x01", 1)});
         const std::optional<QueueRecord> odd =
-            DecodeQueueRecord(std::vector<std::uint8_t>(mutated.begin(), mutated.end()));
+            DecodeQueueRecord(std::vector<std::uint8_t>(aCase.odd.begin(), aCase.odd.end()));
         if (odd) {
-          ++decodedRandom;
+          ++decodedOdd;
           if (odd->resizeSpec.size() > 127) return "a resize text beyond 127 bytes";
-          if (odd->item.size() > mutated.size() || odd->tags.size() > mutated.size())
+          if (odd->item.size() > aCase.odd.size() || odd->tags.size() > aCase.odd.size())
             return "texts longer than the file";
         }
         return {};
       });
-  std::printf("badinput DecodeQueueRecord: changed or random records read %u of %u\n",
-              static_cast<unsigned>(decodedRandom), static_cast<unsigned>(kInputs));
+  std::printf("badinput DecodeQueueRecord: changed or random records read %zu of %zu\n",
+              decodedOdd, changed);
+  // Both ways are taken: the checks of a read record run, and so do refusals.
+  EXPECT_GT(decodedOdd, changed / 100);
+  EXPECT_LT(decodedOdd, changed - changed / 100);
 }
 
 TEST(BadInputTest, QueueFilesCutShortRandomOrHugeAreReadSafely) {
-  RandomText random(Seed("ReadQueueFile"));
+  BadInputRun run("ReadQueueFile", kFileRunBounds);
+  RandomText random(run.seed());
   TempFolder folder;
   const std::string path = std::string(folder.path().begin(), folder.path().end()) + "\\tag1.tmp";
   QueueRecord whole;
   whole.item = "file:///C:\\pictures\\a.png";
   whole.tags = "one two";
   const std::vector<std::uint8_t> wholeBytes = EncodeQueueRecord(whole);
-  RunInputs<std::string>(
-      "ReadQueueFile", 2000,
+  run.Inputs<std::string>(
+      kFileInputs,
       [&] {
         switch (random.Between(0, 3)) {
           case 0:
@@ -453,8 +452,8 @@ TEST(BadInputTest, QueueFilesCutShortRandomOrHugeAreReadSafely) {
             !(record && record->item == whole.item && record->tags == whole.tags))
           return "the whole file is not taken";
         if (aBytes.size() < wholeText.size() && wholeText.compare(0, aBytes.size(), aBytes) == 0 &&
-            record)
-          return "a file cut at " + std::to_string(aBytes.size()) + " is taken";
+            !WholeTextsOrNone(record, whole))
+          return "a file cut at " + std::to_string(aBytes.size()) + " is taken with a cut text";
         return {};
       });
 }

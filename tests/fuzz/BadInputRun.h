@@ -1,0 +1,97 @@
+// A seeded bad-input run: generated inputs through one check, each input
+// within its bound and the run within its own, and the run's figures in one
+// line, each counted from what ran and asserted. An input past its bound or
+// one that crashes ends the run naming itself (see InputWatch).
+//
+//   BadInputRun run("PercentDecode");
+//   RandomText random(run.seed());
+//   run.Inputs<std::string>(100000, [&] { return random.Narrow(...); },
+//                           [](const std::string& aText) -> std::string { ... });
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "tests/fuzz/InputWatch.h"
+
+// A text with what is not printable ASCII written as \xNN (bytes) or
+// \uNNNN (UTF-16 code units).
+std::string Shown(const std::string& aText);
+std::string Shown(const std::wstring& aText);
+
+struct RunBounds {
+  // Far above what an input takes (well under a millisecond), so that a
+  // loaded machine does not reach them.
+  std::chrono::milliseconds perInput{2000};
+  std::chrono::milliseconds total{30000};
+};
+
+class BadInputRun {
+ public:
+  using Clock = InputWatch::Clock;
+
+  // Prints the run's seed: TAVLORA_SEED, or a fixed default.
+  explicit BadInputRun(std::string aName, RunBounds aBounds = {});
+  unsigned seed() const { return mSeed; }
+
+  // Runs aCheck on aCount inputs made by aMake, and prints and asserts the
+  // figures. aCheck returns an empty text when the input kept every
+  // promise, else what it broke; aShow gives an input's printable form.
+  template <class Input>
+  void Inputs(std::size_t aCount, const std::function<Input()>& aMake,
+              const std::function<std::string(const Input&)>& aShow,
+              const std::function<std::string(const Input&)>& aCheck);
+  // The same for text inputs, shown by Shown.
+  template <class Input>
+  void Inputs(std::size_t aCount, const std::function<Input()>& aMake,
+              const std::function<std::string(const Input&)>& aCheck) {
+    Inputs<Input>(aCount, aMake, [](const Input& aInput) { return Shown(aInput); }, aCheck);
+  }
+
+ private:
+  struct Tally {
+    std::size_t checked = 0;
+    std::size_t broken = 0;
+    std::string firstBroken;
+    Clock::duration slowest{};
+    std::size_t slowestIndex = 0;
+    std::string slowestInput;  // its printable form
+
+    void Add(std::size_t aIndex, Clock::duration aTook, const std::string& aProblem,
+             const std::function<std::string()>& aShown);
+  };
+  void Report(std::size_t aCount, const Tally& aTally, Clock::duration aTotal) const;
+
+  const std::string mName;
+  const RunBounds mBounds;
+  const unsigned mSeed;
+};
+
+template <class Input>
+void BadInputRun::Inputs(std::size_t aCount, const std::function<Input()>& aMake,
+                         const std::function<std::string(const Input&)>& aShow,
+                         const std::function<std::string(const Input&)>& aCheck) {
+  Tally tally;
+  const Clock::time_point start = Clock::now();
+  {
+    InputWatch watch(mName, mSeed, mBounds.perInput);
+    for (std::size_t n = 0; n < aCount && Clock::now() - start <= mBounds.total; ++n) {
+      const Input input = aMake();
+      const std::function<std::string()> shown = [&] { return aShow(input); };
+      watch.Begin(n, shown);
+      std::string problem;
+      try {
+        problem = aCheck(input);
+      } catch (const std::exception& aError) {
+        problem = std::string("threw \"") + aError.what() + "\": " + shown();
+      }
+      tally.Add(n, watch.End(), problem, shown);
+    }
+  }
+  Report(aCount, tally, Clock::now() - start);
+}
