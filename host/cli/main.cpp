@@ -55,12 +55,14 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   Cli().options = line.options;
+  // The module and its typelib lie in a components folder, as a browser
+  // holds them; every command that looks beside the module finds this one.
+  if (Cli().options.module.empty())
+    Cli().options.module = WideToUtf8(Host::ExecutableDir() + L"\\components\\tavlora.dll");
   Cli().profileDir = Utf8ToWide(line.options.hostProfile);
   HostOptions hostOptions;
   hostOptions.profileDir = Cli().profileDir;
-  hostOptions.modules.push_back(line.options.module.empty()
-                                    ? Host::ExecutableDir() + L"\\tavlora.dll"
-                                    : Utf8ToWide(line.options.module));
+  hostOptions.modules.push_back(Utf8ToWide(Cli().options.module));
   nsresult rv = Host::Start(hostOptions);
   if (NS_FAILED(rv)) {
     std::fprintf(stderr, "tavlora: the host did not start (0x%08x)\n", static_cast<unsigned>(rv));

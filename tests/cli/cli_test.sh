@@ -271,7 +271,7 @@ check "... which the service shows" test "$(curl -s -o /dev/null -w '%{http_code
 
 # Two tag runs started together on one profile: the profile takes them in
 # turn, each through the queue beside the module.
-queue=$root/build/mingw32/bin/upload
+queue=$work/profile/components/upload
 on_service tag "$link" --tags "first run" >/dev/null 2>"$work/tag.a.err" &
 first=$!
 on_service tag "$link" --tags "second run" >/dev/null 2>"$work/tag.b.err" &
@@ -390,6 +390,41 @@ tav stop
 TAVLORA_LINGER=0 tav status >/dev/null; code=$?
 check "TAVLORA_LINGER=0 keeps nothing running" test "$code" = 0 -a "$(prefix_processes "$work/profile")" = 0 -a ! -e "$work/profile/linger"
 check "TAVLORA_LINGER must be a number" test "$(TAVLORA_LINGER=soon tav status 2>/dev/null; echo $?)" = 2
+
+# --- profiles: two profiles tagging at the same moment, each with its own queue ---
+# Each profile holds its own copy of the module and its typelib, and so its
+# own tag queue beside it; two profiles share no Wine session, so no named
+# object could keep them from each other's queue files.
+start_service
+for side in a b; do
+  "$root/tavlora" --profile "$work/profile-$side" history >/dev/null 2>&1
+  for n in 1 2; do cp examples/sample.png "$work/tag-$side$n.png"; done
+done
+tag_side() {  # tag_side SIDE: two tagged uploads, one after the other
+  local n
+  for n in 1 2; do
+    "$root/tavlora" --profile "$work/profile-$1" --service "127.0.0.1:$port" \
+      tag "$work/tag-$1$n.png" --tags "side $1 item $n" >/dev/null 2>>"$work/tag-$1.err" || return 1
+  done
+}
+tag_side a & side_a=$!
+tag_side b & side_b=$!
+wait "$side_a"; code_a=$?
+wait "$side_b"; code_b=$?
+check "two profiles tagging at once both exit 0" test "$code_a$code_b" = 00
+check "... each item sent exactly once" \
+  bash -c 'for item in "a item 1" "a item 2" "b item 1" "b item 2"; do
+             [ "$(grep -cE "field:tags=side%20${item// /%20}( |\$)" "$1")" = 1 ] || exit 1
+           done' _ "$service_log"
+check "... each profile's components hold the module, its typelib and its queue" \
+  bash -c 'for side in a b; do
+             for f in tavlora.dll tavlora.xpt; do cmp -s "$2/$f" "$1/profile-$side/components/$f" || exit 1; done
+             [ -d "$1/profile-$side/components/upload" ] || exit 1
+           done' _ "$work" "$root/build/mingw32/bin/components"
+check "... and no queue file is left" \
+  test -z "$(find "$work/profile-a/components" "$work/profile-b/components" "$root/build/mingw32/bin/components" \
+             -name 'tag*.tmp' 2>/dev/null)"
+for side in a b; do "$root/tavlora" --profile "$work/profile-$side" stop; done
 
 # --- typelib: the scripts reach the module only through components/tavlora.xpt ----
 components=$root/build/mingw32/bin/components

@@ -27,7 +27,7 @@ class TagQueueTest : public E2eTest {
     ClearQueue();
   }
 
-  static std::wstring QueueFolder() { return Host::ExecutableDir() + L"\\upload\\"; }
+  static std::wstring QueueFolder() { return Host::ExecutableDir() + L"\\components\\upload\\"; }
   static std::vector<std::wstring> QueueFiles() {
     std::vector<std::wstring> files;
     WIN32_FIND_DATAW found;

@@ -20,7 +20,7 @@ namespace {
 
 const char kQueueEvent[] = "TavloraTagUploadQueueEvent";
 
-std::wstring QueueFolder() { return Host::ExecutableDir() + L"\\upload\\"; }
+std::wstring QueueFolder() { return Host::ExecutableDir() + L"\\components\\upload\\"; }
 
 std::vector<std::wstring> FilesLike(const std::wstring& aPattern) {
   std::vector<std::wstring> files;

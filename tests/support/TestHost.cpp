@@ -6,7 +6,7 @@
 
 #include "win/ScopedHandle.h"
 
-std::wstring TestHost::ModulePath() { return Host::ExecutableDir() + L"\\tavlora.dll"; }
+std::wstring TestHost::ModulePath() { return Host::ExecutableDir() + L"\\components\\tavlora.dll"; }
 
 TempFolder::TempFolder() {
   static std::atomic<unsigned> counter{0};
