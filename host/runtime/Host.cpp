@@ -7,7 +7,6 @@
 #include <set>
 
 #include "host/runtime/MessageLoop.h"
-#include "host/runtime/Utf8.h"
 #include "host/xpcom/XpcomHost.h"
 #include "platform/nsIObserver.h"
 

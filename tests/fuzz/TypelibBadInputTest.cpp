@@ -79,13 +79,19 @@ std::string Check(const std::string& aBytes, bool& aRead) {
   xpt::InterfaceInfoService service;
   if (!service.AddTypelib("input.xpt", data, aBytes.size())) return "read once, refused again";
   service.Resolve();
-  for (const xpt::InterfaceInfo* info : service.Interfaces()) {
-    std::string names;
+  for (const xpt::InterfaceInfo* info : service.Interfaces())
     for (const xpt::Method& method : info->methods())
-      for (const xpt::Param& param : method.params) names += xpt::TypeName(*info, param.type);
-    if (info->methods().size() > 0 && names.size() > 1000000) return "runaway type names";
-  }
+      for (const xpt::Param& param : method.params)
+        if (xpt::TypeName(*info, param.type).empty())
+          return info->name() + "." + method.name + ": a type without a name";
   return {};
+}
+
+// The header's file length made to agree with aBytes, so that the reader
+// goes on to the records.
+void AdmitLength(std::string& aBytes) {
+  if (aBytes.size() < 24) return;
+  for (int i = 0; i < 4; ++i) aBytes[20 + i] = static_cast<char>(aBytes.size() >> (24 - 8 * i));
 }
 
 struct Figures {
@@ -137,7 +143,7 @@ TEST(TypelibBadInputTest, TheRealTypelibIsReadAndEveryCutOfItIsRefused) {
     RunInput(figures, size, cut);
     // The same cut with a header that admits it.
     if (size >= 24) {
-      for (int i = 0; i < 4; ++i) cut[20 + i] = static_cast<char>(size >> (24 - 8 * i));
+      AdmitLength(cut);
       RunInput(figures, size, cut);
     }
   }
@@ -153,8 +159,7 @@ TEST(TypelibBadInputTest, MutatedCopiesAreReadOrRefused) {
   for (size_t n = 0; n < 20000; ++n) {
     std::string bytes = random.Mutate(real, kPieces);
     // Half of them keep the header's length right, so the records are read.
-    if (random.OneIn(2) && bytes.size() >= 24)
-      for (int i = 0; i < 4; ++i) bytes[20 + i] = static_cast<char>(bytes.size() >> (24 - 8 * i));
+    if (random.OneIn(2)) AdmitLength(bytes);
     RunInput(figures, n, bytes);
   }
   Print("TypelibMutations", figures);
@@ -178,8 +183,7 @@ TEST(TypelibBadInputTest, RandomBytesBehindARealHeaderAreRefusedOrRead) {
         bytes += static_cast<char>(random.Between(0, 255));
       }
     }
-    if (random.OneIn(2) && bytes.size() >= 24)
-      for (int i = 0; i < 4; ++i) bytes[20 + i] = static_cast<char>(bytes.size() >> (24 - 8 * i));
+    if (random.OneIn(2)) AdmitLength(bytes);
     RunInput(figures, n, bytes);
   }
   Print("TypelibRandom", figures);
