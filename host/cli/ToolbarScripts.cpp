@@ -78,15 +78,6 @@ xpt::CallResult GetScriptAttribute(nsISupports* aObject, const char* aInterface,
   return result;
 }
 
-xpt::CallResult SetScriptAttribute(nsISupports* aObject, const char* aInterface,
-                                   const char* aAttribute, const xpt::ScriptValue& aValue) {
-  xpt::ScriptObject face;
-  if (!ScriptFace(aObject, aInterface, face)) return NoFace();
-  xpt::CallResult result = face.Set(aAttribute, aValue);
-  PrintRefusal(result);
-  return result;
-}
-
 nsresult CallToolbar(nsISupports* aToolbar, const char* aMethod,
                      const std::vector<xpt::ScriptValue>& aArguments) {
   return CallScriptMethod(aToolbar, kToolbarServiceInterface, aMethod, aArguments).rv;

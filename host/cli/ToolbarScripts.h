@@ -39,15 +39,12 @@ const xpt::InterfaceInfo* ScriptableInterface(const char* aName, std::string& aE
 // the reason on stderr) when it cannot be.
 bool ScriptFace(nsISupports* aObject, const char* aInterface, xpt::ScriptObject& aFace);
 
-// A method, an attribute's value, an attribute's change, through the
-// bridge. A call the bridge refuses has its reason on stderr and its
-// failure code as rv.
+// A method and an attribute's value through the bridge. A call the bridge
+// refuses has its reason on stderr and its failure code as rv.
 xpt::CallResult CallScriptMethod(nsISupports* aObject, const char* aInterface, const char* aMethod,
                                  const std::vector<xpt::ScriptValue>& aArguments);
 xpt::CallResult GetScriptAttribute(nsISupports* aObject, const char* aInterface,
                                    const char* aAttribute);
-xpt::CallResult SetScriptAttribute(nsISupports* aObject, const char* aInterface,
-                                   const char* aAttribute, const xpt::ScriptValue& aValue);
 
 // A method of the toolbar service through the bridge: its result code.
 nsresult CallToolbar(nsISupports* aToolbar, const char* aMethod,
