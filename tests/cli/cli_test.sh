@@ -400,6 +400,9 @@ for side in a b; do
   "$root/tavlora" --profile "$work/profile-$side" history >/dev/null 2>&1
   for n in 1 2; do cp examples/sample.png "$work/tag-$side$n.png"; done
 done
+# A copy older than the build's, as an earlier build left it, is replaced.
+printf 'stale' >"$work/profile-a/components/tavlora.xpt"
+touch -d 2000-01-01 "$work/profile-a/components/tavlora.xpt"
 tag_side() {  # tag_side SIDE: two tagged uploads, one after the other
   local n
   for n in 1 2; do
@@ -416,7 +419,7 @@ check "... each item sent exactly once" \
   bash -c 'for item in "a item 1" "a item 2" "b item 1" "b item 2"; do
              [ "$(grep -cE "field:tags=side%20${item// /%20}( |\$)" "$1")" = 1 ] || exit 1
            done' _ "$service_log"
-check "... each profile's components hold the module, its typelib and its queue" \
+check "... each profile's components hold the build's module and typelib, and its queue" \
   bash -c 'for side in a b; do
              for f in tavlora.dll tavlora.xpt; do cmp -s "$2/$f" "$1/profile-$side/components/$f" || exit 1; done
              [ -d "$1/profile-$side/components/upload" ] || exit 1
@@ -424,6 +427,11 @@ check "... each profile's components hold the module, its typelib and its queue"
 check "... and no queue file is left" \
   test -z "$(find "$work/profile-a/components" "$work/profile-b/components" "$root/build/mingw32/bin/components" \
              -name 'tag*.tmp' 2>/dev/null)"
+# A profile whose components folder cannot be made runs the build's pair.
+rm -rf "$work/profile-b/components"; : >"$work/profile-b/components"
+out=$("$root/tavlora" --profile "$work/profile-b" history 2>"$work/components.err"); code=$?
+check "a profile without a components folder still answers, from the build's" \
+  test "$code" = 0 -a "$(grep -c '^tavlora: .*components folder .* cannot be written; using the build' "$work/components.err")" = 1
 for side in a b; do "$root/tavlora" --profile "$work/profile-$side" stop; done
 
 # --- typelib: the scripts reach the module only through components/tavlora.xpt ----

@@ -1,5 +1,6 @@
 #include "IdlParser.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -100,7 +101,9 @@ class FileParser {
     for (const std::string& path : places) {
       std::string text;
       if (!ReadWholeFile(path, text)) continue;
-      if (!mSeen.insert(path).second) return;
+      // One file reached by two spellings of its path is still one file.
+      std::error_code ignored;
+      if (!mSeen.insert(std::filesystem::weakly_canonical(path, ignored).string()).second) return;
       FileParser(mUnit, mSeen, mIncludeDirs, path, text, true).Parse();
       return;
     }
@@ -260,7 +263,8 @@ IdlUnit ParseIdlText(const std::string& aName, const std::string& aText,
                      const std::vector<std::string>& aIncludeDirs) {
   IdlUnit unit;
   unit.mainFile = aName;
-  std::set<std::string> seen{aName};
+  std::error_code ignored;
+  std::set<std::string> seen{std::filesystem::weakly_canonical(aName, ignored).string()};
   FileParser(unit, seen, aIncludeDirs, aName, aText, false).Parse();
   return unit;
 }

@@ -48,7 +48,6 @@ bool ParseUuid(const std::string& aText, Iid& aIid) {
   return at == aText.size();
 }
 
-
 std::string UuidText(const Iid& aIid) {
   static const char kHex[] = "0123456789abcdef";
   std::string text;

@@ -151,6 +151,18 @@ TEST(BadIdlTest, EachFaultIsRefusedWithItsFileAndLine) {
   }
 }
 
+// An include reached by two spellings of its path is read once, and a file
+// that includes itself back adds nothing twice.
+TEST(BadIdlTest, AFileIncludedTwiceIsReadOnce) {
+  TempFolder folder;
+  folder.Write("inc.idl", HEAD "#include \"bad.idl\"\n" UUID_B "interface nsIInc : nsISupports {\n};\n");
+  const std::string path = folder.Write(
+      "bad.idl", HEAD "#include \"inc.idl\"\n#include \"./inc.idl\"\n" UUID_A
+                      "interface nsIA : nsIInc {\n};\n");
+  const xpidl::Typelib typelib = xpidl::CompileIdlFiles({path}, {XPIDL_IDL_DIR});
+  ASSERT_EQ(2u, typelib.entries.size());
+}
+
 // The same rules accept what they should: the constructs our IDL files use
 // and their neighbours (inout, noscript natives, [ptr] natives, interfaces
 // defined later in the file).
