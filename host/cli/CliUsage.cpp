@@ -99,15 +99,29 @@ std::string SettingsNames() {
   return names;
 }
 
+// An attribute's name as IDL spells one.
+bool IsAttributeName(const std::string& aText) {
+  if (aText.empty() || aText.size() > 255 || (aText[0] >= '0' && aText[0] <= '9')) return false;
+  for (char c : aText)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
+  return true;
+}
+
+// NAME is any attribute the toolbar's typelib publishes, which the host
+// checks; the values of the settings known here are checked at once.
 std::string GetArguments(const std::vector<std::string>& aArguments) {
-  if (aArguments.size() != 1 || !FindCliSetting(aArguments[0]))
-    return "takes one NAME: " + SettingsNames();
+  if (aArguments.size() != 1 || !IsAttributeName(aArguments[0]))
+    return "takes one NAME, an attribute of the toolbar service, such as " + SettingsNames();
   return std::string();
 }
 
 std::string SetArguments(const std::vector<std::string>& aArguments) {
-  const CliSetting* setting = aArguments.size() == 2 ? FindCliSetting(aArguments[0]) : nullptr;
-  if (!setting) return "takes NAME VALUE; NAME is one of " + SettingsNames();
+  if (aArguments.size() != 2 || !IsAttributeName(aArguments[0]))
+    return "takes NAME VALUE; NAME is an attribute of the toolbar service, such as " +
+           SettingsNames();
+  const CliSetting* setting = FindCliSetting(aArguments[0]);
+  if (!setting) return std::string();
   if (setting->readOnly) return ": " + std::string(setting->name) + " is read-only";
   long value = 0;
   if (!ParseCliSettingValue(*setting, aArguments[1], value))
@@ -138,8 +152,12 @@ const CommandUsage kCommands[] = {
     {"paste", "INDEX", "a history entry pasted into a page with two text areas", HistoryIndex},
     {"choose", "", "the Open dialog of the Upload command (needs --display)", NoArguments},
     {"history", "", "the upload history from the registry, oldest first", NoArguments},
-    {"get", "NAME", "a settings attribute of the toolbar service", GetArguments},
-    {"set", "NAME VALUE", "change a settings attribute", SetArguments},
+    {"get", "NAME", "an attribute of the toolbar service, as its typelib publishes it",
+     GetArguments},
+    {"set", "NAME VALUE", "change an attribute of the toolbar service", SetArguments},
+    {"interfaces", "",
+     "what the typelib offers the scripts: interfaces, methods and attributes with their types",
+     NoArguments},
     {"page", "FILE.html [transload|blog|tag]",
      "the page's images chosen in its selection dialog (--pick, --order, --slideshow,"
      " --resize), or with --image N one image transloaded, blogged or tagged (--tags)",

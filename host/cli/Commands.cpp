@@ -1,6 +1,7 @@
 #include "host/cli/Commands.h"
 
 #include "host/cli/CliContext.h"
+#include "host/cli/InterfacesCommand.h"
 #include "host/cli/PageCommands.h"
 #include "host/cli/RunCommands.h"
 #include "host/cli/SettingsCommands.h"
@@ -13,6 +14,7 @@ const CliCommand kCliCommands[] = {
     {"page", RunPageCommand},       {"slideshow-files", RunSlideshowFilesCommand},
     {"transload", RunTransloadCommand}, {"slideshow", RunSlideshowCommand},
     {"blog", RunBlogCommand},       {"tag", RunTagCommand},
+    {"interfaces", RunInterfacesCommand},
     {nullptr, nullptr},
 };
 

@@ -10,6 +10,7 @@
 #include "host/cli/PageDialogDriver.h"
 #include "host/cli/RunCommands.h"
 #include "host/cli/RunOutcome.h"
+#include "host/cli/ToolbarScripts.h"
 #include "host/runtime/Utf8.h"
 #include "host/runtime/dom/ContentViewer.h"
 #include "host/runtime/dom/HtmlPageLoader.h"
@@ -92,11 +93,18 @@ int RunPageCommand(const std::vector<std::string>& aArguments) {
     const std::string url = AnsiText(src);
     nsISupports* node = image->AsNode();
     start = [=](nsIToolbarService* aToolbar, const std::vector<std::wstring>&) {
+      using xpt::ScriptValue;
+      const ScriptValue objects[] = {ScriptValue::Object(contentViewer),
+                                     ScriptValue::Object(chromeDocument), ScriptValue::Object(node)};
       if (action == "transload")
-        return aToolbar->TransloadImage(url.c_str(), contentViewer, chromeDocument, node);
+        return CallToolbar(aToolbar, "transloadImage",
+                           {ScriptValue::String(url), objects[0], objects[1], objects[2]});
       if (action == "blog")
-        return aToolbar->PostImageToBlog(url.c_str(), contentViewer, chromeDocument, node);
-      return aToolbar->TagImage(url.c_str(), 0, 0, contentViewer, chromeDocument, node);
+        return CallToolbar(aToolbar, "postImageToBlog",
+                           {ScriptValue::String(url), objects[0], objects[1], objects[2]});
+      return CallToolbar(aToolbar, "tagImage",
+                         {ScriptValue::String(url), ScriptValue::Number(0), ScriptValue::Number(0),
+                          objects[0], objects[1], objects[2]});
     };
   } else {
     if (options.display) {
@@ -109,7 +117,10 @@ int RunPageCommand(const std::vector<std::string>& aArguments) {
     }
     nsISupports* document = static_cast<nsIDOMHTMLDocument*>(page.Get());
     start = [=](nsIToolbarService* aToolbar, const std::vector<std::wstring>&) {
-      return aToolbar->UploadPageImages(document, contentViewer, chromeDocument);
+      return CallToolbar(aToolbar, "uploadPageImages",
+                         {xpt::ScriptValue::Object(document),
+                          xpt::ScriptValue::Object(contentViewer),
+                          xpt::ScriptValue::Object(chromeDocument)});
     };
   }
   PageDialogDriver driver(options.page, options.tags, options.display);

@@ -39,14 +39,14 @@ namespace {
 // The longest path the module can open (it opens files by ANSI paths).
 constexpr size_t kLongestPath = MAX_PATH - 1;
 
+// The service's nsIToolbarService face from the typelib; the run functions
+// keep it under its C++ name and call it only through the script bridge.
 ComPtr<nsIToolbarService> ToolbarService() {
-  ComPtr<nsIToolbarService> toolbar;
-  Host::components()->GetServiceByContractID("@TavloraCorp/TavloraCom;1",
-                                             nsIToolbarService::GetIID(),
-                                             toolbar.ReceiveVoid());
-  if (!toolbar) std::fprintf(stderr, "tavlora: the toolbar service is not available\n");
-  return toolbar;
+  ComPtr<nsISupports> toolbar = ScriptableToolbarService();
+  return ComPtr<nsIToolbarService>(static_cast<nsIToolbarService*>(toolbar.Get()));
 }
+
+using xpt::ScriptValue;
 
 std::wstring FullPath(const std::wstring& aPath) {
   DWORD size = GetFullPathNameW(aPath.c_str(), 0, nullptr, nullptr);
@@ -115,12 +115,6 @@ std::vector<std::wstring> PrepareFiles(const std::vector<std::string>& aArgument
     paths.push_back(path);
   }
   return paths;
-}
-
-std::vector<const PRUnichar*> Pointers(const std::vector<std::wstring>& aPaths) {
-  std::vector<const PRUnichar*> pointers;
-  for (const std::wstring& path : aPaths) pointers.push_back(path.c_str());
-  return pointers;
 }
 
 // Prints the report with the files that were not uploaded; 0 when every
@@ -204,7 +198,7 @@ int RunToolbarTargetCommand(const std::vector<std::wstring>& aPaths, RunOutcome&
   ComPtr<nsIToolbarService> toolbar = ToolbarService();
   if (!toolbar) return 1;
   ToolbarScripts scripts;
-  scripts.Install();
+  if (NS_FAILED(scripts.Install())) return 1;
   {
     RunMonitor monitor(aOutcome);
     nsresult rv = aStart(toolbar.Get(), aPaths);
@@ -247,10 +241,10 @@ int RunUploadCommand(const std::vector<std::string>& aArguments) {
     {
       RunMonitor monitor(outcome);
       monitor.WatchPastes(textArea.Get());
-      std::vector<const PRUnichar*> pointers = Pointers(paths);
       RunTiming timing;
-      nsresult rv = toolbar->UploadDroppedFilesToTextArea(
-          pointers.data(), static_cast<PRUint32>(pointers.size()), textArea->AsNode());
+      nsresult rv = CallToolbar(toolbar.Get(), "uploadDroppedFilesToTextArea",
+                                {WideStringList(paths), ScriptValue::Number(paths.size()),
+                                 ScriptValue::Object(textArea->AsNode())});
       if (NS_FAILED(rv)) {
         std::fprintf(stderr, "tavlora: the upload did not start (0x%08x)\n",
                      static_cast<unsigned>(rv));
@@ -286,8 +280,8 @@ int RunDropCommand(const std::vector<std::string>& aArguments) {
   }
   return RunToolbarTargetCommand(paths, outcome, [](nsIToolbarService* aToolbar,
                                                     const std::vector<std::wstring>& aPaths) {
-    std::vector<const PRUnichar*> pointers = Pointers(aPaths);
-    return aToolbar->UploadDroppedFiles(pointers.data(), static_cast<PRUint32>(pointers.size()));
+    return CallToolbar(aToolbar, "uploadDroppedFiles",
+                       {WideStringList(aPaths), ScriptValue::Number(aPaths.size())});
   });
 }
 
@@ -301,9 +295,8 @@ int RunSlideshowFilesCommand(const std::vector<std::string>& aArguments) {
   PageDialogDriver driver(Cli().options.page, Cli().options.tags, Cli().options.display);
   const int code = RunToolbarTargetCommand(
       paths, outcome, [](nsIToolbarService* aToolbar, const std::vector<std::wstring>& aPaths) {
-        std::vector<const PRUnichar*> pointers = Pointers(aPaths);
-        return aToolbar->CreateSlideshowFromFiles(pointers.data(),
-                                                  static_cast<PRUint32>(pointers.size()));
+        return CallToolbar(aToolbar, "createSlideshowFromFiles",
+                           {WideStringList(aPaths), ScriptValue::Number(aPaths.size())});
       });
   if (driver.stopReason().empty()) return code;
   std::fprintf(stderr, "tavlora: nothing was uploaded: %s\n", driver.stopReason().c_str());
@@ -316,7 +309,7 @@ int RunChooseCommand(const std::vector<std::string>&) {
   outcome.LearnFromBoxes();
   return RunToolbarTargetCommand({}, outcome, [](nsIToolbarService* aToolbar,
                                                  const std::vector<std::wstring>&) {
-    return aToolbar->ChooseAndUploadFiles();
+    return CallToolbar(aToolbar, "chooseAndUploadFiles", {});
   });
 }
 
@@ -325,8 +318,10 @@ int RunPasteCommand(const std::vector<std::string>& aArguments) {
   ComPtr<nsIToolbarService> toolbar = ToolbarService();
   if (!toolbar) return 1;
   ComPtr<HtmlDocument> page = MakePage(2, L"about:blank");
-  nsresult rv = toolbar->PasteHistoryItem(static_cast<nsIDOMHTMLDocument*>(page.Get()),
-                                          static_cast<PRUint32>(index));
+  nsresult rv = CallToolbar(
+      toolbar.Get(), "pasteHistoryItem",
+      {ScriptValue::Object(static_cast<nsIDOMHTMLDocument*>(page.Get())),
+       ScriptValue::Number(static_cast<int64_t>(index))});
   if (NS_FAILED(rv)) {
     std::fprintf(stderr, "tavlora: no history entry %lu (0x%08x)\n", index,
                  static_cast<unsigned>(rv));
@@ -444,9 +439,9 @@ ComPtr<nsIFileUploader> MakeUploader(nsIToolbarService* aToolbar) {
 }
 
 VARIANT_BOOL PublicStatus(nsIToolbarService* aToolbar) {
-  PRBool isPublic = PR_TRUE;
-  aToolbar->GetPublicStatus(&isPublic);
-  return isPublic ? VARIANT_TRUE : VARIANT_FALSE;
+  const xpt::CallResult isPublic =
+      GetScriptAttribute(aToolbar, kToolbarServiceInterface, "publicStatus");
+  return !isPublic.ok() || isPublic.value.boolean ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
 // The queue files beside the module, by name.

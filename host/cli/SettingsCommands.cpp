@@ -1,102 +1,134 @@
-// The settings attributes through nsIToolbarService, as the toolbar's
-// scripts reach them, and the history as the registry holds it.
+// The attributes of nsIToolbarService as the toolbar's typelib publishes
+// them, read and changed through the script bridge, and the history as the
+// registry holds it.
 #include "host/cli/SettingsCommands.h"
 
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "host/cli/CliContext.h"
 #include "host/cli/HistoryReader.h"
 #include "host/cli/Report.h"
+#include "host/cli/ToolbarScripts.h"
 #include "host/cli/UnixPath.h"
 #include "host/runtime/Host.h"
-#include "idl/nsIToolbarService.h"
+#include "host/runtime/Utf8.h"
 #include "platform/ComPtr.h"
 
 namespace {
 
-typedef nsresult (__stdcall nsIToolbarService::*LongGetter)(PRInt32*);
-typedef nsresult (__stdcall nsIToolbarService::*LongSetter)(PRInt32);
+using xpt::ScriptValue;
 
-// Boolean attributes travel as PRBool, which has the same shape as a long.
-struct Accessors {
-  const char* name;  // as in kCliSettings
-  LongGetter get;
-  LongSetter set;  // null: read-only
-};
-
-const Accessors kAccessors[] = {
-    {"imageOptions", &nsIToolbarService::GetImageOptions, &nsIToolbarService::SetImageOptions},
-    {"linkStyle", &nsIToolbarService::GetLinkStyle, &nsIToolbarService::SetLinkStyle},
-    {"publicStatus", &nsIToolbarService::GetPublicStatus, &nsIToolbarService::SetPublicStatus},
-    {"resize", &nsIToolbarService::GetResize, &nsIToolbarService::SetResize},
-    {"sizeOnThumb", &nsIToolbarService::GetSizeOnThumb, &nsIToolbarService::SetSizeOnThumb},
-    {"sessionFlag", &nsIToolbarService::GetSessionFlag, &nsIToolbarService::SetSessionFlag},
-    {"hasHistory", &nsIToolbarService::GetHasHistory, nullptr},
-    {nullptr, nullptr, nullptr},
-};
-
-const Accessors* FindAccessors(const std::string& aName) {
-  for (const Accessors* accessors = kAccessors; accessors->name; ++accessors)
-    if (aName == accessors->name) return accessors;
-  return nullptr;
+// The toolbar service's face, or false with the reason on stderr.
+bool ToolbarFace(xpt::ScriptObject& aFace) {
+  ComPtr<nsISupports> toolbar = ScriptableToolbarService();
+  return toolbar && ScriptFace(toolbar.Get(), kToolbarServiceInterface, aFace);
 }
 
-ComPtr<nsIToolbarService> ToolbarService() {
-  ComPtr<nsIToolbarService> toolbar;
-  Host::components()->GetServiceByContractID("@TavloraCorp/TavloraCom;1",
-                                             nsIToolbarService::GetIID(),
-                                             toolbar.ReceiveVoid());
-  if (!toolbar) std::fprintf(stderr, "tavlora: the toolbar service is not available\n");
-  return toolbar;
+std::string FormatValue(const ScriptValue& aValue) {
+  switch (aValue.kind) {
+    case ScriptValue::Kind::kBool: return aValue.boolean ? "true" : "false";
+    case ScriptValue::Kind::kNumber: return std::to_string(aValue.number);
+    case ScriptValue::Kind::kString: return aValue.text;
+    case ScriptValue::Kind::kWString: return WideToUtf8(aValue.wide);
+    case ScriptValue::Kind::kNull: return "null";
+    default: return "[object]";
+  }
 }
 
-std::string FormatValue(const CliSetting& aSetting, PRInt32 aValue) {
-  if (aSetting.boolean) return aValue ? "true" : "false";
-  return std::to_string(aValue);
+// aText as a value of the setter's param type; false with aWrong set when
+// it is none.
+bool ParseValue(const xpt::InterfaceInfo& aOwner, const xpt::Type& aType, const std::string& aText,
+                ScriptValue& aValue, std::string& aWrong) {
+  const std::string typeName = xpt::TypeName(aOwner, aType);
+  if (aType.flags & xpt::kTypePointer) {
+    if (aType.tag == xpt::Tag::kString) aValue = ScriptValue::String(aText);
+    else if (aType.tag == xpt::Tag::kWString) aValue = ScriptValue::WString(Utf8ToWide(aText));
+    else aWrong = "a " + typeName + " cannot be given on the command line";
+    return aWrong.empty();
+  }
+  if (aType.tag == xpt::Tag::kBool) {
+    if (aText == "true" || aText == "1") aValue = ScriptValue::Bool(true);
+    else if (aText == "false" || aText == "0") aValue = ScriptValue::Bool(false);
+    else aWrong = "is true or false, not " + aText;
+    return aWrong.empty();
+  }
+  // A whole number; the bridge checks its range against the type.
+  const bool negative = !aText.empty() && aText[0] == '-';
+  const std::string digits = negative ? aText.substr(1) : aText;
+  errno = 0;
+  const long long number = std::strtoll(aText.c_str(), nullptr, 10);
+  if (digits.empty() || digits.size() > 18 ||
+      digits.find_first_not_of("0123456789") != std::string::npos || errno) {
+    aWrong = "is a whole number (" + typeName + "), not " + aText;
+    return false;
+  }
+  aValue = ScriptValue::Number(number);
+  return true;
 }
 
-// Reads the setting through the toolbar service and reports it.
-int ReportSetting(nsIToolbarService* aToolbar, const CliSetting& aSetting,
-                  const Accessors& aAccessors) {
-  PRInt32 value = 0;
-  nsresult rv = (aToolbar->*aAccessors.get)(&value);
-  if (NS_FAILED(rv)) {
-    std::fprintf(stderr, "tavlora: reading %s failed (0x%08x)\n", aSetting.name,
-                 static_cast<unsigned>(rv));
+// Reads the attribute through the bridge and reports it.
+int ReportAttribute(const xpt::ScriptObject& aFace, const std::string& aName) {
+  const xpt::CallResult result = aFace.Get(aName);
+  if (!result.ok()) {
+    if (result.error.empty())
+      std::fprintf(stderr, "tavlora: reading %s failed (0x%08x)\n", aName.c_str(),
+                   static_cast<unsigned>(result.rv));
+    else
+      std::fprintf(stderr, "tavlora: %s\n", result.error.c_str());
     return 1;
   }
   Report report;
-  report.Set(aSetting.name, FormatValue(aSetting, value));
+  report.Set(aName, FormatValue(result.value));
   report.Print(Cli().options.json);
   return 0;
+}
+
+// The attribute's getter, or an exit code 2 with the reason on stderr.
+bool HasAttribute(const xpt::ScriptObject& aFace, const std::string& aName) {
+  if (aFace.Find(aName, xpt::kMethodGetter).method) return true;
+  std::fprintf(stderr,
+               "tavlora: %s has no attribute %s (./tavlora interfaces lists what it has)\n",
+               aFace.info()->name().c_str(), aName.c_str());
+  return false;
 }
 
 }  // namespace
 
 int RunGetCommand(const std::vector<std::string>& aArguments) {
-  const CliSetting* setting = FindCliSetting(aArguments.at(0));
-  const Accessors* accessors = setting ? FindAccessors(setting->name) : nullptr;
-  if (!accessors) return 2;
-  ComPtr<nsIToolbarService> toolbar = ToolbarService();
-  if (!toolbar) return 1;
-  return ReportSetting(toolbar.Get(), *setting, *accessors);
+  xpt::ScriptObject face;
+  if (!ToolbarFace(face)) return 1;
+  if (!HasAttribute(face, aArguments.at(0))) return 2;
+  return ReportAttribute(face, aArguments.at(0));
 }
 
 int RunSetCommand(const std::vector<std::string>& aArguments) {
-  const CliSetting* setting = FindCliSetting(aArguments.at(0));
-  const Accessors* accessors = setting ? FindAccessors(setting->name) : nullptr;
-  long value = 0;
-  if (!accessors || !accessors->set || !ParseCliSettingValue(*setting, aArguments.at(1), value))
+  const std::string& name = aArguments.at(0);
+  xpt::ScriptObject face;
+  if (!ToolbarFace(face)) return 1;
+  if (!HasAttribute(face, name)) return 2;
+  const xpt::FoundMethod setter = face.Find(name, xpt::kMethodSetter);
+  if (!setter.method) {
+    std::fprintf(stderr, "tavlora: %s is read-only\n", name.c_str());
     return 2;
-  ComPtr<nsIToolbarService> toolbar = ToolbarService();
-  if (!toolbar) return 1;
-  nsresult rv = (toolbar.Get()->*accessors->set)(static_cast<PRInt32>(value));
-  if (NS_FAILED(rv)) {
-    std::fprintf(stderr, "tavlora: setting %s failed (0x%08x)\n", setting->name,
-                 static_cast<unsigned>(rv));
+  }
+  ScriptValue value;
+  std::string wrong;
+  if (!ParseValue(*setter.owner, setter.method->params.at(0).type, aArguments.at(1), value, wrong)) {
+    std::fprintf(stderr, "tavlora: %s %s\n", name.c_str(), wrong.c_str());
+    return 2;
+  }
+  const xpt::CallResult result = face.Set(name, value);
+  if (!result.error.empty()) {
+    std::fprintf(stderr, "tavlora: %s\n", result.error.c_str());
+    return 2;
+  }
+  if (NS_FAILED(result.rv)) {
+    std::fprintf(stderr, "tavlora: setting %s failed (0x%08x)\n", name.c_str(),
+                 static_cast<unsigned>(result.rv));
     return 1;
   }
   // The attribute keeps its value in the preferences file of the profile;
@@ -105,12 +137,12 @@ int RunSetCommand(const std::vector<std::string>& aArguments) {
   if (NS_FAILED(Host::prefs()->SavePrefFile(nullptr))) {
     const DWORD error = GetLastError();
     std::fprintf(stderr, "tavlora: %s was not set: the preferences file %s cannot be written%s\n",
-                 setting->name, UnixPathOf(Cli().profileDir + L"\\prefs.js").c_str(),
+                 name.c_str(), UnixPathOf(Cli().profileDir + L"\\prefs.js").c_str(),
                  error ? (" (" + SystemErrorText(error) + ")").c_str() : "");
     return 1;
   }
   // Show what the attribute holds now.
-  return ReportSetting(toolbar.Get(), *setting, *accessors);
+  return ReportAttribute(face, name);
 }
 
 int RunHistoryCommand(const std::vector<std::string>&) {

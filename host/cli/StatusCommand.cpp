@@ -9,10 +9,10 @@
 
 #include "ServiceConfig.h"
 #include "host/cli/CliContext.h"
+#include "host/cli/ToolbarScripts.h"
 #include "host/runtime/Host.h"
 #include "host/runtime/HostObject.h"
 #include "host/runtime/MessageLoop.h"
-#include "idl/nsIToolbarService.h"
 #include "platform/ComPtr.h"
 #include "platform/Services.h"
 #include "platform/nsIChannel.h"
@@ -24,8 +24,6 @@
 #include "win/ScopedRegKey.h"
 
 namespace {
-
-const char kToolbarContractID[] = "@TavloraCorp/TavloraCom;1";
 
 // Hears the end of the status request.
 class StopListener final : public HostObject<nsIStreamListener> {
@@ -74,35 +72,21 @@ PRUint32 ServiceStatus() {
   return status;
 }
 
-void PrintSettings(nsIToolbarService* aToolbar) {
-  struct LongAttribute {
-    const char* name;
-    nsresult (__stdcall nsIToolbarService::*get)(PRInt32*);
-  };
-  const LongAttribute longs[] = {
-      {"imageOptions", &nsIToolbarService::GetImageOptions},
-      {"linkStyle", &nsIToolbarService::GetLinkStyle},
-      {"resize", &nsIToolbarService::GetResize},
-  };
-  for (const LongAttribute& attribute : longs) {
-    PRInt32 value = 0;
-    if (NS_SUCCEEDED((aToolbar->*attribute.get)(&value)))
-      std::printf("  %-13s %d\n", attribute.name, static_cast<int>(value));
-  }
-  struct BoolAttribute {
-    const char* name;
-    nsresult (__stdcall nsIToolbarService::*get)(PRBool*);
-  };
-  const BoolAttribute bools[] = {
-      {"publicStatus", &nsIToolbarService::GetPublicStatus},
-      {"sizeOnThumb", &nsIToolbarService::GetSizeOnThumb},
-      {"sessionFlag", &nsIToolbarService::GetSessionFlag},
-      {"hasHistory", &nsIToolbarService::GetHasHistory},
-  };
-  for (const BoolAttribute& attribute : bools) {
-    PRBool value = PR_FALSE;
-    if (NS_SUCCEEDED((aToolbar->*attribute.get)(&value)))
-      std::printf("  %-13s %s\n", attribute.name, value ? "true" : "false");
+// Every attribute the typelib publishes for the toolbar service, with its
+// value read through the script bridge.
+void PrintSettings(const xpt::ScriptObject& aToolbar) {
+  for (const xpt::Method& method : aToolbar.info()->methods()) {
+    if (!method.getter() || !xpt::HiddenReason(method).empty()) continue;
+    const xpt::CallResult value = aToolbar.Get(method.name);
+    if (!value.ok()) continue;
+    std::string text;
+    if (value.value.kind == xpt::ScriptValue::Kind::kBool)
+      text = value.value.boolean ? "true" : "false";
+    else if (value.value.kind == xpt::ScriptValue::Kind::kNumber)
+      text = std::to_string(value.value.number);
+    else
+      continue;
+    std::printf("  %-13s %s\n", method.name.c_str(), text.c_str());
   }
 }
 
@@ -141,14 +125,13 @@ int RunStatusCommand(const std::vector<std::string>&) {
               status ? ("answers (HTTP " + std::to_string(status) + ")").c_str()
                      : "does not answer");
 
-  ComPtr<nsIToolbarService> toolbar;
-  nsresult rv = Host::components()->GetServiceByContractID(
-      kToolbarContractID, nsIToolbarService::GetIID(), toolbar.ReceiveVoid());
-  if (NS_FAILED(rv)) {
-    std::printf("toolbar service: not available (0x%08x)\n", static_cast<unsigned>(rv));
+  ComPtr<nsISupports> toolbar = ScriptableToolbarService();
+  xpt::ScriptObject face;
+  if (!toolbar || !ScriptFace(toolbar.Get(), kToolbarServiceInterface, face)) {
+    std::printf("toolbar service: not reachable by the scripts\n");
     return 1;
   }
   std::printf("settings:\n");
-  PrintSettings(toolbar.Get());
+  PrintSettings(face);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "host/cli/ToolbarScripts.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "host/runtime/Host.h"
@@ -13,8 +14,95 @@ namespace {
 
 constexpr char kAddWindowTopic[] = "Tavlora_AddWindow";
 constexpr char kAddPasteTopic[] = "Tavlora_AddPaste";
+constexpr char kToolbarContractID[] = "@TavloraCorp/TavloraCom;1";
+
+void PrintRefusal(const xpt::CallResult& aResult) {
+  if (!aResult.error.empty()) std::fprintf(stderr, "tavlora: %s\n", aResult.error.c_str());
+}
+
+xpt::CallResult NoFace() {
+  xpt::CallResult result;
+  result.error = "no scriptable face";
+  result.rv = NS_ERROR_NO_INTERFACE;
+  return result;
+}
 
 }  // namespace
+
+const char kToolbarServiceInterface[] = "nsIToolbarService";
+const char kRequestorInterface[] = "nsIWebNavRequestor";
+
+const xpt::InterfaceInfo* ScriptableInterface(const char* aName, std::string& aError) {
+  const xpt::InterfaceInfoService* service = Host::interfaceInfo();
+  const xpt::InterfaceInfo* info = service ? service->Find(aName) : nullptr;
+  if (!info) {
+    aError = std::string("the scripts cannot reach ") + aName +
+             ": no typelib of the components folder describes it";
+    return nullptr;
+  }
+  if (!info->scriptable()) {
+    aError = std::string("the scripts cannot reach ") + aName + ": its typelib (" + info->file() +
+             ") does not mark it scriptable";
+    return nullptr;
+  }
+  if (!info->problem().empty()) {
+    aError = std::string("the scripts cannot reach ") + aName + ": " + info->problem();
+    return nullptr;
+  }
+  return info;
+}
+
+bool ScriptFace(nsISupports* aObject, const char* aInterface, xpt::ScriptObject& aFace) {
+  std::string error;
+  const xpt::InterfaceInfo* info = ScriptableInterface(aInterface, error);
+  if (info && xpt::ScriptObject::Wrap(aObject, *info, aFace, error)) return true;
+  std::fprintf(stderr, "tavlora: %s\n", error.c_str());
+  return false;
+}
+
+xpt::CallResult CallScriptMethod(nsISupports* aObject, const char* aInterface, const char* aMethod,
+                                 const std::vector<xpt::ScriptValue>& aArguments) {
+  xpt::ScriptObject face;
+  if (!ScriptFace(aObject, aInterface, face)) return NoFace();
+  xpt::CallResult result = face.Call(aMethod, aArguments);
+  PrintRefusal(result);
+  return result;
+}
+
+xpt::CallResult GetScriptAttribute(nsISupports* aObject, const char* aInterface,
+                                   const char* aAttribute) {
+  xpt::ScriptObject face;
+  if (!ScriptFace(aObject, aInterface, face)) return NoFace();
+  xpt::CallResult result = face.Get(aAttribute);
+  PrintRefusal(result);
+  return result;
+}
+
+nsresult CallToolbar(nsISupports* aToolbar, const char* aMethod,
+                     const std::vector<xpt::ScriptValue>& aArguments) {
+  return CallScriptMethod(aToolbar, kToolbarServiceInterface, aMethod, aArguments).rv;
+}
+
+ComPtr<nsISupports> ScriptableToolbarService() {
+  std::string error;
+  const xpt::InterfaceInfo* info = ScriptableInterface(kToolbarServiceInterface, error);
+  if (!info) {
+    std::fprintf(stderr, "tavlora: %s\n", error.c_str());
+    return nullptr;
+  }
+  ComPtr<nsISupports> toolbar;
+  ComponentManager* components = Host::components();
+  if (components)
+    components->GetServiceByContractID(kToolbarContractID, info->iid(), toolbar.ReceiveVoid());
+  if (!toolbar) std::fprintf(stderr, "tavlora: the toolbar service is not available\n");
+  return toolbar;
+}
+
+xpt::ScriptValue WideStringList(const std::vector<std::wstring>& aTexts) {
+  std::vector<xpt::ScriptValue> items;
+  for (const std::wstring& text : aTexts) items.push_back(xpt::ScriptValue::WString(text));
+  return xpt::ScriptValue::Array(std::move(items));
+}
 
 struct ToolbarScripts::State {
   Answer answer = Answer::kImmediately;
@@ -26,10 +114,13 @@ struct ToolbarScripts::State {
 
 namespace {
 
+// The scripts set the requestor's webNavigation attribute.
 void HandOver(OpenedWindow& aWindow) {
-  aWindow.requestor->SetWebNavigation(
-      static_cast<nsIWebNavigation*>(aWindow.navigation.Get()));
-  aWindow.handedOver = true;
+  const xpt::CallResult result = aWindow.requestor.Set(
+      "webNavigation",
+      xpt::ScriptValue::Object(static_cast<nsIWebNavigation*>(aWindow.navigation.Get())));
+  PrintRefusal(result);
+  aWindow.handedOver = result.ok();
 }
 
 // The observer registered with the host; shares the scripts' state so that
@@ -54,7 +145,10 @@ class ScriptsObserver final : public HostObject<nsIObserver> {
  private:
   void OpenWindow(nsISupports* aSubject) {
     OpenedWindow window;
-    if (NS_FAILED(window.requestor.QueryFrom(aSubject))) return;
+    std::string error;
+    const xpt::InterfaceInfo* requestor = ScriptableInterface(kRequestorInterface, error);
+    if (!requestor || !xpt::ScriptObject::Wrap(aSubject, *requestor, window.requestor, error))
+      return;
     window.navigation = ComPtr<WebNavigation>(new WebNavigation());
     mState->windows.push_back(window);
     size_t index = mState->windows.size() - 1;
@@ -89,6 +183,11 @@ nsresult ToolbarScripts::Install() {
   if (mObserver) return NS_OK;
   ComponentManager* components = Host::components();
   if (!components) return NS_ERROR_NOT_INITIALIZED;
+  std::string error;
+  if (!ScriptableInterface(kRequestorInterface, error)) {
+    std::fprintf(stderr, "tavlora: %s\n", error.c_str());
+    return NS_ERROR_NO_INTERFACE;
+  }
   ComPtr<nsIObserverService> service;
   nsresult rv = components->GetServiceByContractID(
       "@mozilla.org/observer-service;1", nsIObserverService::GetIID(), service.ReceiveVoid());

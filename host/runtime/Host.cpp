@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <memory>
+#include <set>
+
 #include "host/runtime/MessageLoop.h"
 #include "host/xpcom/XpcomHost.h"
 #include "platform/nsIObserver.h"
@@ -9,6 +13,21 @@
 namespace {
 
 ComPtr<ComponentManager> gManager;
+std::unique_ptr<xpt::InterfaceInfoService> gInterfaceInfo;
+
+// Reads the typelibs beside the modules, each folder once; a refused file
+// is named on stderr and the others are still read.
+void LoadTypelibs(const std::vector<std::wstring>& aModules) {
+  gInterfaceInfo = std::make_unique<xpt::InterfaceInfoService>();
+  std::set<std::wstring> folders;
+  for (const std::wstring& module : aModules) {
+    const size_t slash = module.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"." : module.substr(0, slash);
+    if (folders.insert(folder).second) gInterfaceInfo->LoadFolder(folder);
+  }
+  for (const std::string& message : gInterfaceInfo->messages())
+    std::fprintf(stderr, "tavlora: typelib %s\n", message.c_str());
+}
 
 // The service manager holds the services it made until shutdown, so the
 // start-up observers live as long as the host.
@@ -57,6 +76,7 @@ nsresult Host::Start(const HostOptions& aOptions) {
       return rv;
     }
   }
+  LoadTypelibs(aOptions.modules);
   WalkStartupCategory();
   if (aOptions.loadUserPrefs) LoadUserPrefs();
   return NS_OK;
@@ -72,6 +92,7 @@ void Host::Quit() {
   MessageLoop::Shutdown();
   XPCOMHost_SetComponentManager(nullptr);
   gManager.Reset();
+  gInterfaceInfo.reset();
 }
 
 bool Host::IsRunning() { return static_cast<bool>(gManager); }
@@ -84,6 +105,9 @@ DocumentLoader* Host::documentLoader() {
 }
 CategoryManager* Host::categories() {
   return gManager ? gManager->categoryManager() : nullptr;
+}
+const xpt::InterfaceInfoService* Host::interfaceInfo() {
+  return gManager ? gInterfaceInfo.get() : nullptr;
 }
 
 std::wstring Host::ExecutableDir() {

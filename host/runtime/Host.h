@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/runtime/ComponentManager.h"
+#include "host/runtime/xpt/InterfaceInfo.h"
 #include "platform/ComPtr.h"
 
 struct HostOptions {
@@ -39,6 +40,9 @@ class Host {
   static PrefService* prefs();
   static DocumentLoader* documentLoader();
   static CategoryManager* categories();
+  // What the typelibs of the components folders describe; null when the
+  // host is not running.
+  static const xpt::InterfaceInfoService* interfaceInfo();
 
   // The folder of the running executable (where the module DLL sits).
   static std::wstring ExecutableDir();

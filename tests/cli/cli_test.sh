@@ -500,5 +500,73 @@ check "a profile without a components folder still answers, from the build's" \
   test "$code" = 0 -a "$(grep -c '^tavlora: .*components folder .* cannot be written; using the build' "$work/components.err")" = 1
 for side in a b; do "$root/tavlora" --profile "$work/profile-$side" stop; done
 
+# --- typelib: the scripts reach the module only through components/tavlora.xpt ----
+components=$root/build/mingw32/bin/components
+out=$(tav interfaces); code=$?
+check "interfaces exits 0" test "$code" = 0
+check "interfaces lists the toolbar service's methods with their param types" \
+  grep -qx '  method uploadDroppedFilesToTextArea(in wstring\[\], in unsigned long, in nsISupports)' <<<"$out"
+check "... its attributes" grep -qx '  attribute long linkStyle' <<<"$out"
+check "... its read-only ones" grep -qx '  readonly attribute boolean hasHistory' <<<"$out"
+check "... the requestor's webNavigation attribute" grep -Eqx '  attribute (nsISupports|nsIWebNavigation) webNavigation' <<<"$out"
+check "... and the uploader as out of the scripts' reach" grep -q '^nsIFileUploader .*(not scriptable' <<<"$out"
+check "--json interfaces parses, with the vtable slots" python3 -c '
+import json, sys
+d = json.loads(sys.argv[1])
+names = {i["name"]: i for i in d["interfaces"]}
+toolbar = names["nsIToolbarService"]
+assert toolbar["scriptable"] and toolbar["parent"] == "nsISupports" and toolbar["problem"] is None
+members = {m["name"]: m for m in toolbar["members"]}
+assert members["chooseAndUploadFiles"]["slot"] == 3 and members["imageOptions"]["slot"] == 14
+assert members["hasHistory"] == {"kind": "readonly attribute", "name": "hasHistory", "slot": 26, "type": "boolean"}
+assert members["pasteHistoryItem"]["params"] == [{"direction": "in", "type": "nsISupports"}, {"direction": "in", "type": "unsigned long"}]
+assert not names["nsIFileUploader"]["scriptable"] and names["nsIFileUploader"]["members"] == []
+assert d["refused"] == []' "$(tav --json interfaces)"
+check "get serves every attribute the typelib publishes" \
+  bash -c 'for a in imageOptions linkStyle publicStatus resize sizeOnThumb sessionFlag hasHistory; do
+    "$@" get "$a" | grep -Eqx "$a (-?[0-9]+|true|false)" || exit 1; done' _ "$root/tavlora" --profile "$work/profile"
+check "set sizeOnThumb through the typelib" grep -qx 'sizeOnThumb false' <<<"$(tav set sizeOnThumb false)"
+check "... and get reads it back" grep -qx 'sizeOnThumb false' <<<"$(tav get sizeOnThumb)"
+tav set sizeOnThumb true >/dev/null
+out=$(tav get colour 2>&1); code=$?
+check "get of an attribute the typelib lacks exits 2 naming it" \
+  test "$code" = 2 -a -n "$(grep -x 'tavlora: nsIToolbarService has no attribute colour .*' <<<"$out")"
+
+# A components folder without the typelib, one whose typelib lacks an
+# interface, and one whose typelib is cut short.
+for kind in none no-toolbar no-requestor cut; do
+  mkdir -p "$work/components-$kind"
+  cp "$components/tavlora.dll" "$work/components-$kind/"
+done
+python3 - "$components/tavlora.xpt" "$work" <<'PY'
+import sys
+real = open(sys.argv[1], "rb").read()
+work = sys.argv[2]
+# Renamed in the pool, the interface is not there by name.
+for kind, name in (("no-toolbar", b"nsIToolbarService"), ("no-requestor", b"nsIWebNavRequestor")):
+    assert real.count(name + b"\0") == 1
+    open(work + "/components-" + kind + "/tavlora.xpt", "wb").write(real.replace(name + b"\0", name[:-1] + b"X\0"))
+open(work + "/components-cut/tavlora.xpt", "wb").write(real[: len(real) // 2])
+PY
+for kind in none no-toolbar cut; do
+  for command in "upload examples/sample.png" "drop examples/sample.png" "paste 0" "get linkStyle" \
+                 "set linkStyle 1" "status" "page examples/page.html" "slideshow-files examples/sample.png"; do
+    # shellcheck disable=SC2086
+    "$root/tavlora" --profile "$work/profile-$kind" --module "Z:$work/components-$kind/tavlora.dll" \
+      $command >"$work/nolib.out" 2>"$work/nolib.err"; code=$?
+    check "$command without nsIToolbarService in the typelib ($kind) fails" test "$code" = 1
+    check "... naming the missing interface" \
+      grep -qx 'tavlora: the scripts cannot reach nsIToolbarService: no typelib of the components folder describes it' "$work/nolib.err"
+    check "... and nothing else" test -z "$(grep -v -e '^tavlora: typelib ' -e 'cannot reach' "$work/nolib.err")"
+  done
+done
+check "a cut typelib is refused naming the file and the fault" \
+  grep -q "^tavlora: typelib .*components-cut.tavlora.xpt: the header says" "$work/nolib.err"
+out=$("$root/tavlora" --profile "$work/profile-no-requestor" --module "Z:$work/components-no-requestor/tavlora.dll" \
+  drop examples/sample.png 2>&1); code=$?
+check "drop without nsIWebNavRequestor in the typelib fails naming it" \
+  test "$code" = 1 -a -n "$(grep -x 'tavlora: the scripts cannot reach nsIWebNavRequestor: .*' <<<"$out")"
+for kind in none no-toolbar no-requestor cut; do "$root/tavlora" --profile "$work/profile-$kind" stop; done
+
 echo "$failures failed"
 [ "$failures" = 0 ]

@@ -61,7 +61,7 @@ TEST_F(ToolbarScriptsTest, AddWindowHandsOverANewWindowAndLoadPageLoadsAtOnce) {
   ASSERT_EQ(1u, mScripts.windows().size());
   const OpenedWindow& window = mScripts.windows()[0];
   EXPECT_TRUE(window.handedOver);
-  EXPECT_EQ(mRequestor.Get(), window.requestor.Get());
+  EXPECT_EQ(mRequestor.Get(), window.requestor.object());
   EXPECT_EQ(static_cast<nsIWebNavigation*>(window.navigation.Get()), HeldNavigation());
 
   const wchar_t url[] = L"http://reg.tavlora.test/v_images.php?login=bob";
