@@ -213,28 +213,39 @@ const char* CloseBox(HWND aBox) {
   return "Escape";
 }
 
+// One thread for the whole program, so that no test sees threads, handles
+// or stacks come and go around it; it looks only while a test runs.
 class BoxWatcher final : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override {
+    if (!mThread.joinable()) {
+      // The hooks see the thread that runs the tests.
+      const DWORD thread = GetCurrentThreadId();
+      mGetMessageHook = SetWindowsHookExW(WH_GETMESSAGE, OnGetMessage, nullptr, thread);
+      mFilterHook = SetWindowsHookExW(WH_MSGFILTER, OnMessageFilter, nullptr, thread);
+      mStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      mThread = std::thread([this] { Watch(); });
+    }
+    std::lock_guard<std::mutex> lock(mLook);
     ForgetPlanned();
     gLoopDialog = nullptr;
     gLastFiltered = true;
-    const DWORD thread = GetCurrentThreadId();
-    mGetMessageHook = SetWindowsHookExW(WH_GETMESSAGE, OnGetMessage, nullptr, thread);
-    mFilterHook = SetWindowsHookExW(WH_MSGFILTER, OnMessageFilter, nullptr, thread);
-    mStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    mThread = std::thread([this] { Watch(); });
+    mWatching = true;
   }
 
   void OnTestEnd(const ::testing::TestInfo&) override {
+    // Not while the watcher reports: its failure belongs to this test.
+    std::lock_guard<std::mutex> lock(mLook);
+    mWatching = false;
+  }
+
+  void OnTestProgramEnd(const ::testing::UnitTest&) override {
+    if (!mThread.joinable()) return;
     SetEvent(mStop);
-    if (mThread.joinable()) mThread.join();
+    mThread.join();
     CloseHandle(mStop);
     if (mFilterHook) UnhookWindowsHookEx(mFilterHook);
     if (mGetMessageHook) UnhookWindowsHookEx(mGetMessageHook);
-    mFilterHook = mGetMessageHook = nullptr;
-    gLoopDialog = nullptr;
-    ForgetPlanned();
   }
 
  private:
@@ -243,10 +254,12 @@ class BoxWatcher final : public ::testing::EmptyTestEventListener {
     ULONGLONG since = 0;
     std::map<HWND, ULONGLONG> closed;  // boxes closed, and when
     while (WaitForSingleObject(mStop, 50) == WAIT_TIMEOUT) {
+      std::lock_guard<std::mutex> lock(mLook);
       HWND box = gLoopDialog.load();
       const ULONGLONG now = GetTickCount64();
-      if (!IsShownDialog(box) || IsPlanned(box)) {
+      if (!mWatching || !IsShownDialog(box) || IsPlanned(box)) {
         seen = nullptr;
+        if (!mWatching) closed.clear();
         continue;
       }
       if (box != seen) {
@@ -272,6 +285,8 @@ class BoxWatcher final : public ::testing::EmptyTestEventListener {
   HHOOK mGetMessageHook = nullptr;
   HHOOK mFilterHook = nullptr;
   HANDLE mStop = nullptr;
+  std::mutex mLook;
+  bool mWatching = false;  // a test runs
   std::thread mThread;
 };
 
