@@ -56,12 +56,11 @@ TEST(DialogDriver, AnUnplannedBoxFailsTheTestNamingItAndIsClosed) {
     const char* name;
     UINT type;
     int closedWith;
-    const char* how;
     bool fromTask;
   } cases[] = {
-      {"Yes, No, Cancel", MB_YESNOCANCEL, IDCANCEL, "closed with Cancel", false},
-      {"Yes, No, from a task", MB_YESNO, IDNO, "closed with No", true},
-      {"OK only, from a task", MB_OK, IDOK, "closed with OK", true},
+      {"Yes, No, Cancel", MB_YESNOCANCEL, IDCANCEL, false},
+      {"Yes, No, from a task", MB_YESNO, IDNO, true},
+      {"OK only, from a task", MB_OK, IDOK, true},
   };
   const bool loopHere = MessageLoop::Window() == nullptr;
   ASSERT_TRUE(MessageLoop::Initialize());
