@@ -50,8 +50,12 @@ int CFailureNotingStrategy::OnRequestFailed() {
 CTestUploader::CTestUploader() : mRun(this, this) {}
 
 CTestUploader::~CTestUploader() {
-  // The host may still hold the listener of a cancelled request.
-  MessageLoop::RunUntil([this] { return mRefs == 0; }, 5000);
+  // The host may still hold the listener of a cancelled request; one it
+  // keeps for good would be called on a listener that is gone.
+  if (!MessageLoop::RunUntil([this] { return mRefs == 0; }, 5000))
+    ADD_FAILURE() << "the host still holds the test uploader's listener (" << mRefs
+                  << " reference(s)) 5000 ms after the test let go of it; dialogs shown: "
+                  << dialog_driver::DescribeShownDialogs();
 }
 
 NS_IMETHODIMP CTestUploader::QueryInterface(const nsIID& aIID, void** aResult) {
