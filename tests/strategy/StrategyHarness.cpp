@@ -4,6 +4,7 @@
 #include "formats/MultipartForm.h"
 #include "host/runtime/MessageLoop.h"
 #include "platform/nsIRequest.h"
+#include "tests/support/DialogDriver.h"
 #include "uploader/FormSource.h"
 #include "win/ScopedHandle.h"
 
@@ -49,8 +50,12 @@ int CFailureNotingStrategy::OnRequestFailed() {
 CTestUploader::CTestUploader() : mRun(this, this) {}
 
 CTestUploader::~CTestUploader() {
-  // The host may still hold the listener of a cancelled request.
-  MessageLoop::RunUntil([this] { return mRefs == 0; }, 5000);
+  // The host may still hold the listener of a cancelled request; one it
+  // keeps for good would be called on a listener that is gone.
+  if (!MessageLoop::RunUntil([this] { return mRefs == 0; }, 5000))
+    ADD_FAILURE() << "the host still holds the test uploader's listener (" << mRefs
+                  << " reference(s)) 5000 ms after the test let go of it; dialogs shown: "
+                  << dialog_driver::DescribeShownDialogs();
 }
 
 NS_IMETHODIMP CTestUploader::QueryInterface(const nsIID& aIID, void** aResult) {
@@ -88,8 +93,15 @@ nsresult CTestUploader::Start(const VARIANT& aItems, const VARIANT& aResize,
                     aItems, aResize, aIsPublic, aTags);
 }
 
-bool CTestUploader::WaitUntilFinished(DWORD aTimeoutMs) {
-  return MessageLoop::RunUntil([this] { return finished > 0 && mRefs == 0; }, aTimeoutMs);
+::testing::AssertionResult CTestUploader::WaitUntilFinished(DWORD aTimeoutMs) {
+  if (MessageLoop::RunUntil([this] { return finished > 0 && mRefs == 0; }, aTimeoutMs))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "the run did not finish within " << aTimeoutMs << " ms: "
+         << (finished > 0 ? "it ended, but the host still holds its listener"
+                          : "it never said it was over")
+         << " (" << requestsEnded << " request(s) ended, progress \"" << progress().GetText()
+         << "\"); dialogs shown: " << dialog_driver::DescribeShownDialogs();
 }
 
 std::vector<std::pair<std::string, std::string>> ParseParts(const CMultipartForm& aForm) {

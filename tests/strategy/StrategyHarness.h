@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,8 +97,9 @@ class CTestUploader final : public nsIStreamListener, private CUploadRunHolder {
   nsresult Start(const VARIANT& aItems, const VARIANT& aResize, VARIANT_BOOL aIsPublic,
                  const VARIANT& aTags);
   // Runs the message loop until the run has finished and the host has let
-  // go of every request, or aTimeoutMs pass; true when it finished.
-  bool WaitUntilFinished(DWORD aTimeoutMs = 15000);
+  // go of every request, or aTimeoutMs pass; true when it finished, else a
+  // failure that says what was still awaited and which dialogs were shown.
+  ::testing::AssertionResult WaitUntilFinished(DWORD aTimeoutMs = 15000);
 
   bool aborted() { return mRun.IsAborted(); }
   CProgressDialog& progress() { return mRun.progress(); }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -14,7 +16,8 @@ namespace dialog_driver {
 
 // A visible top-level dialog (class "#32770") of this process whose caption
 // is aCaption and, when aText is not empty, that has a static control whose
-// text is aText (a message box's message). Null when there is none.
+// text is aText (a message box's message). Null when there is none. The
+// dialog found counts as met on purpose: the box watcher leaves it alone.
 HWND FindDialog(const std::wstring& aCaption, const std::wstring& aText = L"");
 
 // FindDialog until it answers or aTimeoutMs pass. Does not dispatch
@@ -32,6 +35,24 @@ std::wstring GetDialogItemText(HWND aDialog, int aId);
 // feeds: a message box's message.
 std::wstring GetDialogMessage(HWND aDialog);
 
+// How a dialog looks in a failure message: its caption and its message, in
+// UTF-8 ("\"Upload error\": \"Cannot upload file: C:\\a.png\nRetry?\"").
+std::string Describe(HWND aDialog);
+// Describe of every visible top-level dialog of this process, joined with
+// "; ", or "none".
+std::string DescribeShownDialogs();
+
+// The box watcher, on for every test of a program that links this driver.
+// While a test runs, a thread of its own watches the test's (main) thread:
+// when that thread has been inside the modal loop of a box or dialog for
+// kUnplannedBoxMs and no answer of this driver has met that box (FindDialog,
+// DialogAnswer, DialogSequenceAnswer...), the test fails with the box's
+// caption and message, and the box is closed (Cancel, else No, else OK) so
+// that the run goes on and ends instead of waiting for CTest's timeout.
+constexpr DWORD kUnplannedBoxMs = 3000;
+// Marks aDialog as met on purpose, for code that finds its dialogs itself.
+void MarkPlanned(HWND aDialog);
+
 }  // namespace dialog_driver
 
 // On a thread of its own: waits up to aTimeoutMs for the dialog with
@@ -48,14 +69,17 @@ class DialogAnswer {
   DialogAnswer(const DialogAnswer&) = delete;
   DialogAnswer& operator=(const DialogAnswer&) = delete;
 
-  // Waits for the thread; true when the dialog was found and the button pressed.
-  bool Wait();
+  // Waits for the thread; true when the dialog was found and the button
+  // pressed, otherwise a failure that names the dialog awaited and the
+  // dialogs shown when the wait gave up.
+  ::testing::AssertionResult Wait();
   // The dialog that was answered (null when none was found).
   HWND Dialog() const { return mDialog.load(); }
 
  private:
   std::atomic<HWND> mDialog{nullptr};
   std::atomic<bool> mPressed{false};
+  std::string mMissed;  // why the answer was not given, written by the thread
   std::thread mThread;
 };
 

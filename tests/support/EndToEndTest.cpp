@@ -7,6 +7,7 @@
 #include "host/runtime/ObserverService.h"
 #include "platform/Services.h"
 #include "platform/nsIObserverService.h"
+#include "tests/support/DialogDriver.h"
 #include "win/ScopedHandle.h"
 #include "win/ScopedRegKey.h"
 
@@ -84,8 +85,12 @@ size_t EndToEndTest::RunningUploaders() const {
   return now > mBaseQuitObservers ? now - mBaseQuitObservers : 0;
 }
 
-bool EndToEndTest::WaitForRunsToEnd(DWORD aTimeoutMs) {
-  return MessageLoop::RunUntil([this] { return RunningUploaders() == 0; }, aTimeoutMs);
+::testing::AssertionResult EndToEndTest::WaitForRunsToEnd(DWORD aTimeoutMs) {
+  if (MessageLoop::RunUntil([this] { return RunningUploaders() == 0; }, aTimeoutMs))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << RunningUploaders() << " upload run(s) still going after " << aTimeoutMs
+         << " ms; dialogs shown: " << dialog_driver::DescribeShownDialogs();
 }
 
 void EndToEndTest::Pump(DWORD aMs) {

@@ -44,8 +44,10 @@ class EndToEndTest : public ::testing::Test {
 
   // Uploaders running now (each holds a quit registration during its run).
   size_t RunningUploaders() const;
-  // Pumps the message loop until no uploader of this test runs any more.
-  bool WaitForRunsToEnd(DWORD aTimeoutMs = 15000);
+  // Pumps the message loop until no uploader of this test runs any more;
+  // when some still run after aTimeoutMs, a failure that says how many and
+  // which dialogs were shown.
+  ::testing::AssertionResult WaitForRunsToEnd(DWORD aTimeoutMs = 15000);
   // Pumps the message loop for aMs.
   static void Pump(DWORD aMs);
 

@@ -134,15 +134,25 @@ TEST(LayeredPopupDialogTest, DraggedByItsBackgroundWhileItsButtonsStillWork) {
     // Left of the text, halfway down: the popup's own surface.
     const POINT grab = {before.left + 4, (before.top + before.bottom) / 2};
     backgroundHit = SendMessageW(aPopup, WM_NCHITTEST, 0, MAKELPARAM(grab.x, grab.y));
+    // Each step waits for the popup to follow before the next: a hand
+    // moves on from where the window is, and the system's echo of a step's
+    // pointer move then cannot arrive after a later step.
+    auto followed = [&](int aDx, int aDy) {
+      return WaitUntil(
+          [&] {
+            GetWindowRect(aPopup, &after);
+            return after.left == before.left + aDx && after.top == before.top + aDy;
+          },
+          5000);
+    };
     SendMouse(grab, MOUSEEVENTF_LEFTDOWN);
-    for (int step = 1; step <= 4; ++step) SendMouse({grab.x + 15 * step, grab.y + 10 * step});
+    moved = true;
+    for (int step = 1; step <= 4 && moved; ++step) {
+      SendMouse({grab.x + 15 * step, grab.y + 10 * step});
+      moved = followed(15 * step, 10 * step);
+    }
     SendMouse({grab.x + 60, grab.y + 40}, MOUSEEVENTF_LEFTUP);
-    moved = WaitUntil(
-        [&] {
-          GetWindowRect(aPopup, &after);
-          return after.left == before.left + 60 && after.top == before.top + 40;
-        },
-        5000);
+    moved = moved && followed(60, 40);
 
     RECT ok = {};
     GetWindowRect(GetDlgItem(aPopup, IDOK), &ok);

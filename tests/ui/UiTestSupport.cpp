@@ -1,6 +1,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -8,6 +9,25 @@ namespace {
 // What the hook procedure fills: the one recorder of the thread.
 HWND gRecordedWindow = nullptr;
 std::vector<UINT>* gRecorded = nullptr;
+
+// The real pointer is nobody's hand here: the tests work their windows with
+// the messages a hand would send. Left where a window comes up (as a test
+// that moves it for real leaves it), it gets that window told of a move with
+// no button down, at a moment of the system's choosing; arriving between a
+// test's press and its moves, such a move makes a list view forget the
+// press, and the drag never starts. So before each test the pointer goes to
+// the screen's bottom-right corner, where no window of these tests comes up.
+class PointerParking final : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
+};
+
+const bool kPointerParked = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new PointerParking);
+  return true;
+}();
 }  // namespace
 
 SentMessageRecorder::SentMessageRecorder(HWND aWindow) : mWindow(aWindow) {
