@@ -12,6 +12,7 @@
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
 #include "tests/e2e/E2eHarness.h"
+#include "tests/strategy/QueueFolderBlock.h"
 #include "win/ScopedHandle.h"
 
 namespace {
@@ -134,21 +135,8 @@ TEST_F(TagQueueTest, TwoHostProcessesSendEachTaggedItemOnce) {
 // and it says so and fails.
 TEST_F(TagQueueTest, AnItemThatCannotBeQueuedFailsTheCommandLineWithItsReason) {
   const std::wstring image = MakeImage(L"lost.png");
-  std::wstring folder = QueueFolder();
-  folder.pop_back();
-  ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
-  struct Restore {
-    std::wstring folder;
-    ~Restore() {
-      DeleteFileW(folder.c_str());
-      CreateDirectoryW(folder.c_str(), nullptr);
-    }
-  } restore{folder};
-  {
-    const win::ScopedHandle blocker(
-        CreateFileW(folder.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-    ASSERT_TRUE(blocker.IsValid());
-  }
+  const QueueFolderBlock block(QueueFolder());
+  ASSERT_TRUE(block.IsBlocked());
   const win::ScopedHandle running(CreateEventA(nullptr, TRUE, FALSE, "TavloraTagUploadQueueEvent"));
   ASSERT_EQ(ERROR_SUCCESS, GetLastError()) << "no processor may run before the test";
 

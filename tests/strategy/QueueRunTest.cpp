@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "idl/nsIFileUploader.h"
+#include "tests/strategy/QueueFolderBlock.h"
 #include "tests/strategy/StrategyRunFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "uploader/QueueFile.h"
@@ -226,22 +227,9 @@ TEST_F(QueueRunTest, CancelInTheTransloadBoxKeepsTheCurrentAndTheRemainingFiles)
 // is still sent without its file.
 TEST_F(QueueRunTest, AnItemThatCanOnlyBeQueuedAndHasNoFileFails) {
   const std::wstring link = Hosted(L"q.png");
-  std::string folder = mQueueFolder;
-  folder.pop_back();
-  ASSERT_TRUE(RemoveDirectoryA(folder.c_str()));
   // A file where the folder was: no queue file can be named in it.
-  struct Restore {
-    std::string folder;
-    ~Restore() {
-      DeleteFileA(folder.c_str());
-      CreateDirectoryA(folder.c_str(), nullptr);
-    }
-  } restore{folder};
-  {
-    const win::ScopedHandle blocker(
-        CreateFileA(folder.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-    ASSERT_TRUE(blocker.IsValid());
-  }
+  const QueueFolderBlock block(std::wstring(mQueueFolder.begin(), mQueueFolder.end()));
+  ASSERT_TRUE(block.IsBlocked());
 
   {
     // Another processor runs: the item could only be queued.
