@@ -9,7 +9,6 @@
 #include "formats/MultipartForm.h"
 #include "resources/resource.h"
 
-
 CTransloadStrategy::CTransloadStrategy(CUploadOwner* aOwner) : CFileUploadStrategy(aOwner) {
   std::wstring url = LoadModuleStringW(IDS_TRANSLOAD_URL);
   if (!url.empty()) mTransloadUrl = std::move(url);
