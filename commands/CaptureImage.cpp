@@ -61,13 +61,6 @@ std::string CleanAddressOf(nsISupports* aImageNode, bool& aIsImage) {
   return MakeSafeFileName(PercentDecode(WideToAnsi(src.Str())));
 }
 
-std::string TemporaryFolder() {
-  char folder[MAX_PATH] = {};
-  const DWORD length = GetTempPathA(MAX_PATH, folder);
-  if (length == 0 || length >= MAX_PATH) return std::string();
-  return std::string(folder, length);
-}
-
 }  // namespace
 
 void CaptureImage(nsISupports* aContentViewer, nsISupports* aXulDocument,
@@ -96,7 +89,9 @@ void CaptureImage(nsISupports* aContentViewer, nsISupports* aXulDocument,
   const UINT width = picture.GetWidth();
   const UINT height = picture.GetHeight();
 
-  const std::string folder = TemporaryFolder();
+  // A folder of the captures' own, so that deleting a capture once it is
+  // sent can never reach another file of the temporary folder.
+  const std::string folder = MakeCaptureFolder();
   if (folder.empty()) return;
   bool isImage = false;
   const std::string clean = CleanAddressOf(aImageNode, isImage);

@@ -1,7 +1,7 @@
 // The capture of an image shown in a page: the browser copies the image to
-// the clipboard, the clipboard's bitmap is saved in the temporary folder (as
-// JPEG when both sides exceed 100 pixels, else as BMP), and the address is
-// replaced by the file URL of the saved file.
+// the clipboard, the clipboard's bitmap is saved in the capture folder inside
+// the temporary folder (as JPEG when both sides exceed 100 pixels, else as
+// BMP), and the address is replaced by the file URL of the saved file.
 #pragma once
 
 #include <string>

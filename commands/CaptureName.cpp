@@ -7,6 +7,8 @@ namespace {
 
 // Candidates tried before a capture gives up on finding a free name.
 constexpr DWORD kNameTries = 1000;
+// The capture folder's name inside the temporary folder.
+constexpr char kCaptureFolderName[] = "TavloraCaptures";
 
 // The longest start of aText, at most aBytes long, that ends on a character
 // boundary of the thread's ANSI code page.
@@ -28,6 +30,36 @@ std::string FullPath(const std::string& aPath) {
   const DWORD length = GetFullPathNameA(aPath.c_str(), sizeof buffer, buffer, nullptr);
   if (length == 0 || length >= sizeof buffer) return std::string();
   return std::string(buffer, length);
+}
+
+// Whether aPath exists as a plain folder: neither a file nor a link. Asked
+// without a trailing backslash, which would have a link followed.
+bool IsPlainFolder(std::string aPath) {
+  while (aPath.size() > 1 && aPath.back() == '\\') aPath.pop_back();
+  const DWORD attributes = GetFileAttributesA(aPath.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Where aPath really is, every link on the way followed (without the "\\?\"
+// prefix); empty when it cannot be opened. aIsFolder tells whether a folder
+// or a regular file is wanted: anything else gives empty.
+std::string RealPath(const std::string& aPath, bool aIsFolder) {
+  const win::ScopedHandle handle(CreateFileA(aPath.c_str(), 0,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                             nullptr));
+  if (!handle) return std::string();
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle.Get(), &info) ||
+      ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != aIsFolder)
+    return std::string();
+  char buffer[MAX_PATH * 2] = "";
+  const DWORD length = GetFinalPathNameByHandleA(handle.Get(), buffer, sizeof buffer, 0);
+  if (length == 0 || length >= sizeof buffer) return std::string();
+  std::string real(buffer, length);
+  if (StartsWithNoCase(real, "\\\\?\\")) real.erase(0, 4);
+  return real;
 }
 
 }  // namespace
@@ -92,4 +124,41 @@ std::string ClaimCapturePath(const std::string& aFolder, const std::string& aBas
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::string();
   }
   return std::string();
+}
+
+std::string CaptureFolder() {
+  char temp[MAX_PATH] = {};
+  const DWORD length = GetTempPathA(MAX_PATH, temp);
+  if (length == 0 || length >= MAX_PATH) return std::string();
+  std::string folder = FullPath(std::string(temp, length));
+  if (folder.empty()) return std::string();
+  if (folder.back() != '\\') folder += '\\';
+  folder += kCaptureFolderName;
+  folder += '\\';
+  return folder.size() < MAX_PATH ? folder : std::string();
+}
+
+std::string MakeCaptureFolder() {
+  const std::string folder = CaptureFolder();
+  if (folder.empty()) return std::string();
+  CreateDirectoryA(folder.c_str(), nullptr);  // an existing folder is fine
+  return IsPlainFolder(folder) ? folder : std::string();
+}
+
+bool IsCaptureFile(const std::string& aPath) {
+  const std::string folder = CaptureFolder();
+  if (folder.empty() || !IsFileInFolder(folder, aPath) || !IsPlainFolder(folder)) return false;
+  const std::string path = FullPath(aPath);
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+    return false;
+  // A link to a file elsewhere is no capture, even where its attributes do
+  // not show it: the file must really lie where its name says.
+  std::string realFolder = RealPath(folder, true);
+  if (realFolder.empty()) return false;
+  if (realFolder.back() != '\\') realFolder += '\\';
+  const std::string expected = realFolder + path.substr(folder.size());
+  const std::string realFile = RealPath(path, false);
+  return realFile.size() == expected.size() && StartsWithNoCase(realFile, expected.c_str());
 }

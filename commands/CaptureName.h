@@ -1,6 +1,8 @@
 // Where a captured page image is saved: its name from the image's address,
 // the tick count that tells captures apart, and a free file claimed inside
-// the temporary folder. Narrow paths in the thread's ANSI code page.
+// the module's own capture folder in the temporary folder. Which files are
+// captures, and so may be deleted once they are sent. Narrow paths in the
+// thread's ANSI code page.
 #pragma once
 
 #include <windows.h>
@@ -30,6 +32,22 @@ std::string CapturePath(const std::string& aFolder, const std::string& aBase, bo
 // Whether aPath names a file right inside aFolder, once both are made full
 // paths (so no "..", drive or stream can lead elsewhere).
 bool IsFileInFolder(const std::string& aFolder, const std::string& aPath);
+
+// The folder of the module's captures: a folder of its own right inside the
+// temporary folder (as GetTempPathA gives it), with a trailing backslash.
+// Empty when the temporary folder is unknown or leaves no room.
+std::string CaptureFolder();
+
+// The capture folder, created when missing. Empty when it cannot be made,
+// or when what stands under its name is no plain folder (a file, or a link
+// that leads elsewhere).
+std::string MakeCaptureFolder();
+
+// Whether aPath names a capture: a regular file (no folder, no link) right
+// inside the capture folder, which itself is a plain folder. The path is
+// made full first, so no "..", drive, stream or other folder of the same
+// name leads there; only such a file is ever deleted as a capture.
+bool IsCaptureFile(const std::string& aPath);
 
 // Claims the first free capture path for aBase from aTick on: tick aTick,
 // then aTick + 1, ... (without the tick first when aWithTick is false),

@@ -63,10 +63,11 @@ class CRecordReader {
       return std::string();
     }
   }
-  // A length and that many bytes, of which the first aKeep are kept.
-  std::string Bytes(std::size_t aKeep) {
+  // A length and that many bytes (fewer when the bytes end first), of which
+  // the first aKeep are kept; nothing without the length.
+  std::optional<std::string> Bytes(std::size_t aKeep) {
     const std::optional<std::uint32_t> count = U32();
-    if (!count) return std::string();
+    if (!count) return std::nullopt;
     const std::size_t size = *count < Left() ? *count : Left();
     std::string text(reinterpret_cast<const char*>(mBytes.data() + mAt),
                      size < aKeep ? size : aKeep);
@@ -99,20 +100,28 @@ std::vector<std::uint8_t> EncodeQueueRecord(const QueueRecord& aRecord) {
   return bytes;
 }
 
-std::optional<QueueRecord> DecodeQueueRecord(const std::vector<std::uint8_t>& aBytes) {
+QueueRecordFields ReadQueueRecordFields(const std::vector<std::uint8_t>& aBytes) {
   CRecordReader reader(aBytes);
+  QueueRecordFields fields;
+  fields.item = reader.Text();
+  fields.tags = reader.Text();
+  fields.isPublic = reader.Switch();
+  fields.resizeOn = reader.Switch();
+  if (fields.resizeOn && *fields.resizeOn) fields.resizeSpec = reader.Bytes(kMaxResizeSpecBytes);
+  fields.removeSizeBar = reader.Switch();
+  return fields;
+}
+
+std::optional<QueueRecord> DecodeQueueRecord(const std::vector<std::uint8_t>& aBytes) {
+  QueueRecordFields fields = ReadQueueRecordFields(aBytes);
+  if (!fields.isPublic || !fields.resizeOn || !fields.removeSizeBar) return std::nullopt;
   QueueRecord record;
-  record.item = reader.Text();
-  record.tags = reader.Text();
-  const std::optional<bool> isPublic = reader.Switch();
-  const std::optional<bool> resizeOn = reader.Switch();
-  if (!isPublic || !resizeOn) return std::nullopt;
-  record.isPublic = *isPublic;
-  record.resizeOn = *resizeOn;
-  if (record.resizeOn) record.resizeSpec = reader.Bytes(kMaxResizeSpecBytes);
-  const std::optional<bool> removeSizeBar = reader.Switch();
-  if (!removeSizeBar) return std::nullopt;
-  record.removeSizeBar = *removeSizeBar;
+  record.item = std::move(fields.item);
+  record.tags = std::move(fields.tags);
+  record.isPublic = *fields.isPublic;
+  record.resizeOn = *fields.resizeOn;
+  if (fields.resizeSpec) record.resizeSpec = std::move(*fields.resizeSpec);
+  record.removeSizeBar = *fields.removeSizeBar;
   return record;
 }
 

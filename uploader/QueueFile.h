@@ -24,10 +24,26 @@ struct QueueRecord {
 // converted.
 std::vector<std::uint8_t> EncodeQueueRecord(const QueueRecord& aRecord);
 
-// The record held by aBytes. A text whose length is 0, runs past the end
-// of the bytes or cannot be converted is empty; a resize text longer than
-// 127 bytes keeps its first 127. Nothing when a switch lies past the end
-// (the record was cut short), so that its options do not count.
+// What a queue file's bytes hold, read field after field as the queue
+// reader takes them: the texts, and each option only when the bytes reach
+// it, so that a record cut short still gives its item and tags, and the
+// options it holds.
+struct QueueRecordFields {
+  std::string item;
+  std::string tags;
+  std::optional<bool> isPublic;
+  std::optional<bool> resizeOn;
+  std::optional<std::string> resizeSpec;  // read only when resizeOn is there and set
+  std::optional<bool> removeSizeBar;
+};
+
+// The fields of aBytes. A text whose length is 0, runs past the end of the
+// bytes or cannot be converted is empty; a resize text longer than 127
+// bytes keeps its first 127, one cut short keeps what is there.
+QueueRecordFields ReadQueueRecordFields(const std::vector<std::uint8_t>& aBytes);
+
+// The whole record held by aBytes, as ReadQueueRecordFields reads it.
+// Nothing when a switch lies past the end (the record was cut short).
 std::optional<QueueRecord> DecodeQueueRecord(const std::vector<std::uint8_t>& aBytes);
 
 // Writes aRecord to aPath, created anew and held without sharing while it

@@ -4,6 +4,7 @@
 
 #include "base/ModuleResources.h"
 #include "uploader/QueueFile.h"
+#include "uploader/QueueSentFiles.h"
 
 namespace {
 
@@ -82,7 +83,11 @@ nsresult CQueueStrategy::InitLocked(const VARIANT& aItems, const VARIANT& aResiz
     if (V_VT(&aTags) == VT_EMPTY) return NS_ERROR_FAILURE;
     if (NS_FAILED(SetItems(aItems))) return NS_ERROR_FAILURE;
     SetTags(aTags);
-    return WriteQueueFiles() ? 1 : NS_ERROR_FAILURE;
+    // Queued items are in their files only: an item without one would be
+    // lost, so none is queued and the call fails.
+    if (WriteQueueFiles()) return 1;
+    DeleteQueueFiles();
+    return NS_ERROR_FAILURE;
   }
   if (noItems) {
     if (!LoadQueue()) return NS_ERROR_FAILURE;
@@ -134,12 +139,23 @@ bool CQueueStrategy::WriteQueueFiles() {
     }
     mQueueFiles[i] = name;
   }
+  for (const std::string& file : mQueueFiles)
+    if (file.empty()) return false;
   return true;
+}
+
+void CQueueStrategy::DeleteQueueFiles() {
+  for (std::string& file : mQueueFiles) {
+    if (!file.empty()) DeleteFileA(file.c_str());
+    file.clear();
+  }
 }
 
 bool CQueueStrategy::LoadQueue() {
   mQueueFiles.clear();
   std::vector<std::uint64_t> writeTimes;
+  // Files that were done with but could not be deleted, in any run.
+  const std::map<std::string, QueueFileStamp> sent = LoadSentQueueFiles();
   WIN32_FIND_DATAA found;
   {
     const win::ScopedFindHandle search(
@@ -152,6 +168,12 @@ bool CQueueStrategy::LoadQueue() {
                                       found.ftLastWriteTime.dwLowDateTime;
         const auto loaded = mLoaded.find(path);
         if (loaded != mLoaded.end() && loaded->second == written) continue;
+        const auto done = sent.find(path);
+        if (done != sent.end() &&
+            done->second == QueueFileStamp{(std::uint64_t{found.nFileSizeHigh} << 32) |
+                                               found.nFileSizeLow,
+                                           written})
+          continue;
         mQueueFiles.push_back(path);
         writeTimes.push_back(written);
       } while (FindNextFileA(search.Get(), &found));
@@ -164,14 +186,15 @@ bool CQueueStrategy::LoadQueue() {
     const std::optional<std::vector<std::uint8_t>> bytes =
         ReadQueueFile(mQueueFiles[i], kOpenAttempts);
     if (!bytes) continue;
-    const std::optional<QueueRecord> record = DecodeQueueRecord(*bytes);
-    if (!record) continue;
-    mItems[i] = record->item;
-    mTags[i] = record->tags;
-    mIsPublic = record->isPublic;
-    mResizeOn = record->resizeOn;
-    if (record->resizeOn) mResizeSpec = record->resizeSpec;
-    mRemoveSizeBar = record->removeSizeBar;
+    // A record cut short still gives its item and tags; an option it does
+    // not reach keeps the value the strategy has.
+    QueueRecordFields record = ReadQueueRecordFields(*bytes);
+    mItems[i] = std::move(record.item);
+    mTags[i] = std::move(record.tags);
+    if (record.isPublic) mIsPublic = *record.isPublic;
+    if (record.resizeOn) mResizeOn = *record.resizeOn;
+    if (record.resizeSpec) mResizeSpec = std::move(*record.resizeSpec);
+    if (record.removeSizeBar) mRemoveSizeBar = *record.removeSizeBar;
   }
 
   for (std::size_t i = mQueueFiles.size(); i-- > 0;) {
@@ -202,5 +225,10 @@ void CQueueStrategy::DeleteCurrentQueueFile() {
   if (mCurrentIndex < 0 || static_cast<std::size_t>(mCurrentIndex) >= mQueueFiles.size()) return;
   const std::string& file = mQueueFiles[static_cast<std::size_t>(mCurrentIndex)];
   if (file.empty()) return;
-  DeleteFileA(file.c_str());
+  if (DeleteFileA(file.c_str()) || GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return;
+  // It stays (read-only, or held open elsewhere): remembered, so that no
+  // later run sends its item again.
+  CQueueLock lock;
+  RememberSentQueueFile(file);
 }

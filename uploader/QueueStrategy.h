@@ -32,7 +32,8 @@ class CQueueStrategy : public CTransloadStrategy {
 
   // 0: run the items now (this strategy is the processor); 1: nothing to
   // run here (queued for the running processor, or an empty queue);
-  // NS_ERROR_FAILURE on an error.
+  // NS_ERROR_FAILURE on an error, also when items that could only be queued
+  // cannot all be written to their files (then none is queued).
   nsresult Init(const VARIANT& aItems, const VARIANT& aResize, VARIANT_BOOL aIsPublic,
                 const VARIANT& aTags) override;
   void OnItemUploaded() override;
@@ -40,11 +41,14 @@ class CQueueStrategy : public CTransloadStrategy {
   nsresult OnAllItemsDone() override;
 
   // One queue file per item, named in the queue folder; an item whose file
-  // cannot be named or created has none. True.
+  // cannot be named or created has none. True when every item has its file.
   bool WriteQueueFiles();
   // Replaces the items with those of the queue folder's files, in listing
   // order; files whose item or tags cannot be read are left out, and stay.
-  // The options of the last file read apply to all. True.
+  // Files that were done with but could not be deleted are left out too:
+  // those this strategy loaded before, and those any run remembered as sent
+  // (each record is sent at most once). The options of the last file read
+  // apply to all. True.
   bool LoadQueue();
 
   const std::string& queueFolder() const { return mQueueFolder; }
@@ -60,6 +64,8 @@ class CQueueStrategy : public CTransloadStrategy {
   nsresult InitLocked(const VARIANT& aItems, const VARIANT& aResize, VARIANT_BOOL aIsPublic,
                       const VARIANT& aTags);
   void DeleteCurrentQueueFile();
+  // Deletes the files WriteQueueFiles wrote, for items that are not queued.
+  void DeleteQueueFiles();
 
   win::ScopedHandle mQueueEvent;
   std::string mQueueFolder;

@@ -3,55 +3,11 @@
 #include <windows.h>
 
 #include "base/ModuleResources.h"
+#include "commands/CaptureName.h"
 #include "commands/FileUrls.h"
 #include "formats/AnsiText.h"
 #include "formats/MultipartForm.h"
 #include "resources/resource.h"
-
-namespace {
-
-constexpr char kFileUrlPrefix[] = "file:///";
-
-// The absolute form of aPath with "." and ".." resolved; empty when Windows
-// cannot make one.
-std::string FullPath(const std::string& aPath) {
-  char full[MAX_PATH];
-  const DWORD length = GetFullPathNameA(aPath.c_str(), MAX_PATH, full, nullptr);
-  if (length == 0 || length >= MAX_PATH) return std::string();
-  return std::string(full, length);
-}
-
-// Whether a segment of a backslash-separated path is "..".
-bool HasParentSegment(const std::string& aPath) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = MbFind(aPath, '\\', start);
-    const std::string segment = aPath.substr(start, end == std::string::npos ? end : end - start);
-    if (segment == "..") return true;
-    if (end == std::string::npos) return false;
-    start = end + 1;
-  }
-}
-
-// The normalised path of aText when it lies inside the temporary folder,
-// else nothing.
-std::optional<std::string> TempFolderPath(const std::string& aText) {
-  char temp[MAX_PATH + 1];
-  const DWORD tempLength = GetTempPathA(MAX_PATH + 1, temp);
-  if (tempLength == 0 || tempLength > MAX_PATH) return std::nullopt;
-  std::string folder = FullPath(std::string(temp, tempLength));
-  if (folder.empty()) return std::nullopt;
-  if (folder.back() != '\\') folder += '\\';
-
-  std::string path = aText;
-  if (StartsWithNoCase(path, kFileUrlPrefix)) path.erase(0, sizeof(kFileUrlPrefix) - 1);
-  path = FullPath(path);
-  if (path.size() <= folder.size() || HasParentSegment(path)) return std::nullopt;
-  if (!StartsWithNoCase(path, folder.c_str())) return std::nullopt;
-  return path;
-}
-
-}  // namespace
 
 CTransloadStrategy::CTransloadStrategy(CUploadOwner* aOwner) : CFileUploadStrategy(aOwner) {
   std::wstring url = LoadModuleStringW(IDS_TRANSLOAD_URL);
@@ -101,16 +57,10 @@ int CTransloadStrategy::AskRetry() {
 void CTransloadStrategy::DeleteTempCapture() {
   const std::string& item = GetCurrentItem();
   if (!IsFileUrl(item)) return;
-  const std::optional<std::string> path = TempFolderPath(FileUrlToPath(item));
-  if (!path) return;
-  // Only a plain file: never a folder, nor a link to somewhere else.
-  const DWORD attributes = GetFileAttributesA(path->c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES ||
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-    return;
-  DeleteFileA(path->c_str());
+  const std::string path = FileUrlToPath(item);
+  if (IsCaptureFile(path)) DeleteFileA(path.c_str());  // a failure to delete is ignored
 }
 
-bool CTransloadStrategy::IsInTempFolder(const std::string& aText) {
-  return TempFolderPath(aText).has_value();
+bool CTransloadStrategy::IsTempCapture(const std::string& aText) {
+  return IsCaptureFile(IsFileUrl(aText) ? FileUrlToPath(aText) : aText);
 }

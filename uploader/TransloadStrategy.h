@@ -1,7 +1,8 @@
 // Uploads images given by address: the service fetches a web URL itself,
-// while a "file:///" URL is sent as a file upload. Temporary captures among
-// the file URLs are deleted once their upload is done or skipped. The parent
-// of the slideshow, tag queue and blog strategies.
+// while a "file:///" URL is sent as a file upload. The module's own captures
+// among the file URLs are deleted once their upload is done or skipped; every
+// other local file is kept. The parent of the slideshow, tag queue and blog
+// strategies.
 #pragma once
 
 #include <optional>
@@ -28,12 +29,12 @@ class CTransloadStrategy : public CFileUploadStrategy {
   // The transload error box: IDYES, IDNO or IDCANCEL.
   int AskRetry() override;
 
-  // Deletes the current item's file when it is a file URL of a regular file
-  // inside the temporary folder; a failure to delete is ignored.
+  // Deletes the current item's file when it is one of the module's own
+  // captures (a regular file right inside the capture folder of the
+  // temporary folder); any other file stays. A failure to delete is ignored.
   void DeleteTempCapture();
-  // Whether aText (a path, or a file URL's decoded path) names a file inside
-  // the temporary folder once made absolute and normalised.
-  static bool IsInTempFolder(const std::string& aText);
+  // Whether aText (a path, or a file URL naming it) is such a capture.
+  static bool IsTempCapture(const std::string& aText);
 
  protected:
   std::optional<std::wstring> mTransloadUrl;

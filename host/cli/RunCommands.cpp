@@ -444,11 +444,17 @@ VARIANT_BOOL PublicStatus(nsIToolbarService* aToolbar) {
   return !isPublic.ok() || isPublic.value.boolean ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
+// The tag queue's folder beside the module.
+std::wstring QueueFolder() {
+  const std::wstring module = Cli().options.module.empty()
+                                  ? Host::ExecutableDir() + L"\\tavlora.dll"
+                                  : Utf8ToWide(Cli().options.module);
+  return module.substr(0, module.find_last_of(L'\\') + 1) + L"upload\\";
+}
+
 // The queue files beside the module, by name.
 std::set<std::wstring> QueueFiles() {
-  std::wstring folder = Cli().options.module.empty() ? Host::ExecutableDir() + L"\\tavlora.dll"
-                                                     : Utf8ToWide(Cli().options.module);
-  folder = folder.substr(0, folder.find_last_of(L'\\') + 1) + L"upload\\";
+  const std::wstring folder = QueueFolder();
   std::set<std::wstring> files;
   WIN32_FIND_DATAW found;
   const win::ScopedFindHandle search(FindFirstFileW((folder + L"tag*.tmp").c_str(), &found));
@@ -527,7 +533,17 @@ int RunTagCommand(const std::vector<std::string>& aArguments) {
     std::vector<std::wstring> queued;
     for (const std::wstring& file : QueueFiles())
       if (!before.count(file)) queued.push_back(file);
-    if (queued.empty()) return rv;
+    if (queued.empty()) {
+      // The running one's event is still there: the item was for its queue,
+      // which could not take it.
+      const win::ScopedHandle running(OpenEventW(SYNCHRONIZE, FALSE, L"TavloraTagUploadQueueEvent"));
+      if (running.IsValid())
+        std::fprintf(stderr,
+                     "tavlora: another tag upload is running and the item cannot be written to "
+                     "its queue folder %s: nothing was queued or sent\n",
+                     WideToUtf8(QueueFolder()).c_str());
+      return rv;
+    }
     std::fprintf(stderr, "tavlora: another tag upload is running; the item waits in its queue\n");
     const bool sent = MessageLoop::RunUntil(
         [&queued] {

@@ -1,7 +1,7 @@
 // The capture of a page image through the real clipboard: the host's content
 // viewer copies the image as a CF_BITMAP, the capture saves it with the GDI+
-// encoders into the temporary folder (pointed at a folder of the test's own
-// through TMP) and hands back the file's URL.
+// encoders into the capture folder of the temporary folder (pointed at a
+// folder of the test's own through TMP) and hands back the file's URL.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -74,10 +74,12 @@ class CaptureImageTest : public ::testing::Test {
     char previous[MAX_PATH] = "";
     mHadTmp = GetEnvironmentVariableA("TMP", previous, MAX_PATH) > 0;
     mPreviousTmp = previous;
-    // A folder below the test's own, so that a capture leaving it shows.
-    mFolder = Narrow(mRoot.path()) + "\\temp\\";
-    ASSERT_TRUE(CreateDirectoryA(mFolder.c_str(), nullptr));
-    ASSERT_TRUE(SetEnvironmentVariableA("TMP", mFolder.c_str()));
+    // A folder below the test's own, so that a capture leaving it shows;
+    // the capture folder is made in it on demand.
+    mTemp = Narrow(mRoot.path()) + "\\temp\\";
+    mFolder = mTemp + "TavloraCaptures\\";
+    ASSERT_TRUE(CreateDirectoryA(mTemp.c_str(), nullptr));
+    ASSERT_TRUE(SetEnvironmentVariableA("TMP", mTemp.c_str()));
     mChrome = ComPtr<XulDocument>(new XulDocument);
     mViewer = ComPtr<ContentViewer>(new ContentViewer(mChrome));
     mPage = ComPtr<HtmlDocument>(new HtmlDocument(L"http://pictures.test/p/"));
@@ -105,7 +107,8 @@ class CaptureImageTest : public ::testing::Test {
 
   TestHost mHost;
   TempFolder mRoot;
-  std::string mFolder;
+  std::string mTemp;
+  std::string mFolder;  // the capture folder
   bool mHadTmp = false;
   std::string mPreviousTmp;
   CGdiplusSession mGdiplus;
@@ -167,7 +170,8 @@ TEST_F(CaptureImageTest, NameFormatAndUrlFollowTheImage) {
     EXPECT_EQ(row.width, size.cx);
     EXPECT_EQ(row.height, size.cy);
   }
-  // Nothing landed beside the temporary folder either.
+  // Nothing landed beside the capture folder either.
+  EXPECT_TRUE(FilesIn(mTemp).empty());
   EXPECT_TRUE(FilesIn(Narrow(mRoot.path()) + "\\").empty());
 }
 
@@ -214,6 +218,22 @@ TEST_F(CaptureImageTest, WhatCannotBeCapturedLeavesTheUrlAndSavesNothing) {
   CaptureImage(static_cast<nsIContentViewerEdit*>(mViewer.Get()), nullptr, image->AsNode(), url);
   EXPECT_EQ(original, url);
   EXPECT_TRUE(FilesIn(mFolder).empty());
+  EXPECT_TRUE(FilesIn(mTemp).empty());
+}
+
+// The capture folder is the captures' alone: what stands under its name and
+// is no plain folder is not written into, and nothing goes elsewhere.
+TEST_F(CaptureImageTest, NoCaptureWhereTheCaptureFolderIsAFile) {
+  const std::wstring original = L"http://pictures.test/original.jpg";
+  std::string folder = mFolder;
+  folder.pop_back();
+  {
+    FILE* file = std::fopen(folder.c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fclose(file);
+  }
+  EXPECT_EQ(original, Capture(L"http://h/p/sunset.jpg", 140, 110, original));
+  EXPECT_EQ(std::vector<std::string>{"TavloraCaptures"}, FilesIn(mTemp));
 }
 
 TEST_F(CaptureImageTest, AVeryLongNameIsShortenedToFitTheLimit) {
@@ -242,6 +262,7 @@ TEST_F(CaptureImageTest, TwoCapturesOfOneNameKeepTwoFiles) {
 // The free-name rule, with the tick held still: the same base name in one
 // tick takes the next tick's name, and no file is written over.
 TEST_F(CaptureImageTest, ClaimingInOneTickTakesTheNextFreeName) {
+  ASSERT_TRUE(CreateDirectoryA(mFolder.c_str(), nullptr));
   const std::string first = ClaimCapturePath(mFolder, "same", true, 0xabc, ".jpg");
   const std::string second = ClaimCapturePath(mFolder, "same", true, 0xabc, ".jpg");
   EXPECT_EQ(mFolder + "sameabc.jpg", first);

@@ -568,5 +568,42 @@ check "drop without nsIWebNavRequestor in the typelib fails naming it" \
   test "$code" = 1 -a -n "$(grep -x 'tavlora: the scripts cannot reach nsIWebNavRequestor: .*' <<<"$out")"
 for kind in none no-toolbar no-requestor cut; do "$root/tavlora" --profile "$work/profile-$kind" stop; done
 
+# --- tag queue: leftovers sent once, and only the module's captures deleted ---------
+start_service
+on_service upload examples/sample.png >/dev/null 2>&1
+link=$(on_service history | tail -1 | tr '\t' '\n' | sed -n 's/^image_link=//p')
+# A leftover record that cannot be deleted (read-only) is sent by the next
+# tag run's drain and never again by a later one.
+leftover=$queue/tagFFFE.tmp
+python3 -c 'import struct, sys
+def text(t): b = t.encode("utf-16-le"); return struct.pack("<I", len(b) // 2) + b
+sys.stdout.buffer.write(text(sys.argv[1]) + text("left over") + b"\x01\x00\x00")' "$link" >"$leftover"
+chmod a-w "$leftover"
+on_service tag "$link" --tags "drain one" >/dev/null 2>"$work/tag.c.err"; code_a=$?
+on_service tag "$link" --tags "drain two" >/dev/null 2>"$work/tag.d.err"; code_b=$?
+check "two tag runs beside a read-only leftover both exit 0" test "$code_a$code_b" = 00
+check "... which the first sends and no run sends again" \
+  test "$(grep -c '/transload.php 200 .*field:tags=left%20over' "$service_log")" = 1
+check "... and which stays" test -f "$leftover"
+chmod u+w "$leftover"; rm -f "$leftover"
+
+# Transload of local files: a file in the temporary folder or in a folder of
+# it is kept; the module's own capture is deleted once it is sent.
+users=$work/profile/wine/drive_c/users
+user=$(ls "$users" | grep -vx Public | head -1)
+temp=$users/$user/Temp
+mkdir -p "$temp/holiday" "$temp/TavloraCaptures"
+cp examples/sample.png "$temp/kept.png"; cp examples/sample.png "$temp/holiday/beach.png"
+cp examples/sample.png "$temp/TavloraCaptures/shot1a2b.png"
+for name in kept.png holiday/beach.png TavloraCaptures/shot1a2b.png; do
+  on_service transload "file:///C:/users/$user/Temp/$name" >/dev/null 2>>"$work/transload.local.err"
+done
+check "transload keeps a file of the temporary folder" test -f "$temp/kept.png"
+check "... and one in a folder of it" test -f "$temp/holiday/beach.png"
+check "... and deletes the module's capture" test ! -e "$temp/TavloraCaptures/shot1a2b.png"
+check "... having sent all three" \
+  test "$(grep -c '^POST http://tavlora.test:80/ 200 .*file:fileupload=\(kept\|beach\|shot1a2b\).png' "$service_log")" = 3
+rm -rf "$temp/kept.png" "$temp/holiday"
+
 echo "$failures failed"
 [ "$failures" = 0 ]

@@ -97,9 +97,11 @@ class PageImageCommandsTest : public PageCommandsTest {
     char previous[MAX_PATH] = "";
     mHadTmp = GetEnvironmentVariableA("TMP", previous, MAX_PATH) > 0;
     mPreviousTmp = previous;
-    mCaptures = mFiles.File(L"temp");
-    ASSERT_TRUE(CreateDirectoryW(mCaptures.c_str(), nullptr));
-    ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", (mCaptures + L"\\").c_str()));
+    const std::wstring temp = mFiles.File(L"temp");
+    ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr));
+    ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", (temp + L"\\").c_str()));
+    // The module keeps its captures in a folder of their own there.
+    mCaptures = temp + L"\\TavloraCaptures";
     mPage = ComPtr<HtmlDocument>(new HtmlDocument(L"http://pictures.example/p/"));
     mChrome = ComPtr<XulDocument>(new XulDocument);
     mViewer = ComPtr<ContentViewer>(new ContentViewer(mChrome));

@@ -12,6 +12,7 @@
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
 #include "tests/e2e/E2eHarness.h"
+#include "tests/strategy/QueueFolderBlock.h"
 #include "win/ScopedHandle.h"
 
 namespace {
@@ -56,6 +57,41 @@ std::string ReadText(const std::wstring& aPath) {
   return text;
 }
 
+// The command-line host, started with the same module (and so the same
+// queue folder) for a tagged upload of aItem; what it says goes to a file.
+struct ChildHost {
+  ChildHost(const TempFolder& aFiles, int aPort, const std::wstring& aItem,
+            const std::wstring& aTags)
+      : errors(aFiles.File(L"other.err")) {
+    const std::wstring profile = aFiles.File(L"other-profile");
+    CreateDirectoryW(profile.c_str(), nullptr);
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    const win::ScopedHandle errorFile(CreateFileW(errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                                  &inherit, CREATE_ALWAYS, 0, nullptr));
+    if (!errorFile.IsValid()) return;
+    const std::wstring program = Host::ExecutableDir() + L"\\tavlora-host.exe";
+    std::wstring commandLine = L"\"" + program + L"\" --host-profile \"" + profile +
+                               L"\" --service 127.0.0.1:" + std::to_wstring(aPort) + L" tag \"" +
+                               aItem + L"\" --tags " + aTags;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = errorFile.Get();
+    startup.hStdError = errorFile.Get();
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &started))
+      return;
+    process.Reset(started.hProcess);
+    CloseHandle(started.hThread);
+  }
+  bool Started() const { return process.IsValid(); }
+
+  std::wstring errors;
+  win::ScopedHandle process;
+};
+
 TEST_F(TagQueueTest, TwoHostProcessesSendEachTaggedItemOnce) {
   const std::wstring mine = MakeImage(L"mine.png");
   const std::wstring theirs = MakeImage(L"theirs.png");
@@ -65,28 +101,10 @@ TEST_F(TagQueueTest, TwoHostProcessesSendEachTaggedItemOnce) {
   ASSERT_EQ(1u, QueueFiles().size());
 
   // The other host, while this run's request waits for the message loop.
-  const std::wstring profile = mFiles.File(L"other-profile");
-  CreateDirectoryW(profile.c_str(), nullptr);
-  const std::wstring errors = mFiles.File(L"other.err");
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  const win::ScopedHandle errorFile(CreateFileW(errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                                &inherit, CREATE_ALWAYS, 0, nullptr));
-  ASSERT_TRUE(errorFile.IsValid());
-  const std::wstring program = Host::ExecutableDir() + L"\\tavlora-host.exe";
-  std::wstring commandLine = L"\"" + program + L"\" --host-profile \"" + profile +
-                             L"\" --service 127.0.0.1:" + std::to_wstring(mService.port()) +
-                             L" tag \"" + theirs + L"\" --tags theirs";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = errorFile.Get();
-  startup.hStdError = errorFile.Get();
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                             nullptr, &startup, &process));
-  const win::ScopedHandle child(process.hProcess);
-  const win::ScopedHandle childThread(process.hThread);
+  ChildHost other(mFiles, mService.port(), theirs, L"theirs");
+  ASSERT_TRUE(other.Started());
+  const win::ScopedHandle& child = other.process;
+  const std::wstring errors = other.errors;
 
   // Its file appears beside this run's, or it ends without queueing.
   const ULONGLONG deadline = GetTickCount64() + 30000;
@@ -110,6 +128,30 @@ TEST_F(TagQueueTest, TwoHostProcessesSendEachTaggedItemOnce) {
   for (const std::string& line : UploadLog()) tags.push_back(LogField(line, "tags").value_or("-"));
   EXPECT_EQ((std::vector<std::string>{"mine", "theirs"}), tags);
   EXPECT_TRUE(QueueFiles().empty());
+}
+
+// A processor runs (this test holds its event) and the queue folder cannot
+// take a file: the command line's tagged upload is neither queued nor sent,
+// and it says so and fails.
+TEST_F(TagQueueTest, AnItemThatCannotBeQueuedFailsTheCommandLineWithItsReason) {
+  const std::wstring image = MakeImage(L"lost.png");
+  const QueueFolderBlock block(QueueFolder());
+  ASSERT_TRUE(block.IsBlocked());
+  const win::ScopedHandle running(CreateEventA(nullptr, TRUE, FALSE, "TavloraTagUploadQueueEvent"));
+  ASSERT_EQ(ERROR_SUCCESS, GetLastError()) << "no processor may run before the test";
+
+  ChildHost other(mFiles, mService.port(), image, L"lost");
+  ASSERT_TRUE(other.Started());
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(other.process.Get(), 60000));
+  DWORD exitCode = 0;
+  GetExitCodeProcess(other.process.Get(), &exitCode);
+  const std::string said = ReadText(other.errors);
+  EXPECT_EQ(1u, exitCode) << said;
+  EXPECT_NE(std::string::npos,
+            said.find("another tag upload is running and the item cannot be written to its "
+                      "queue folder"))
+      << said;
+  EXPECT_TRUE(UploadLog().empty());
 }
 
 }  // namespace

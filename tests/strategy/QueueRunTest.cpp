@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "idl/nsIFileUploader.h"
+#include "tests/strategy/QueueFolderBlock.h"
 #include "tests/strategy/StrategyRunFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "uploader/QueueFile.h"
+#include "uploader/QueueSentFiles.h"
 #include "uploader/QueueStrategy.h"
 #include "uploader/nsFileUploader.h"
 #include "win/ScopedHandle.h"
@@ -216,6 +220,193 @@ TEST_F(QueueRunTest, CancelInTheTransloadBoxKeepsTheCurrentAndTheRemainingFiles)
   EXPECT_TRUE(box.Wait());
   EXPECT_EQ(1u, Uploads().size());
   EXPECT_EQ(2u, QueueFiles().size());
+}
+
+// Items that can only be queued (a processor runs) and find no queue folder
+// to write to are not lost silently: the call fails. A processor's own item
+// is still sent without its file.
+TEST_F(QueueRunTest, AnItemThatCanOnlyBeQueuedAndHasNoFileFails) {
+  const std::wstring link = Hosted(L"q.png");
+  // A file where the folder was: no queue file can be named in it.
+  const QueueFolderBlock block(std::wstring(mQueueFolder.begin(), mQueueFolder.end()));
+  ASSERT_TRUE(block.IsBlocked());
+
+  {
+    // Another processor runs: the item could only be queued.
+    const win::ScopedHandle running(CreateEventA(nullptr, TRUE, FALSE, kTagQueueEventName));
+    ASSERT_EQ(ERROR_SUCCESS, GetLastError()) << "no processor may run before the test";
+    CTestUploader queuer;
+    CQueueStrategy& queued = queuer.MakeStrategy<CQueueStrategy>();
+    EXPECT_EQ(NS_ERROR_FAILURE,
+              queuer.Start(Text(link).Get(), Empty().Get(), VARIANT_TRUE, Text(L"lost").Get()));
+    EXPECT_FALSE(queued.holdsQueueEvent());
+    EXPECT_EQ(nullptr, queuer.progress().GetHwnd());
+  }
+
+  // No processor runs: this one sends its item all the same.
+  mUploader->MakeStrategy<CQueueStrategy>();
+  ASSERT_EQ(0u,
+            mUploader->Start(Text(link).Get(), Empty().Get(), VARIANT_TRUE, Text(L"sent").Get()));
+  ASSERT_TRUE(mUploader->WaitUntilFinished());
+  const std::vector<LoggedUpload> uploads = Uploads();
+  ASSERT_EQ(1u, uploads.size());
+  EXPECT_EQ("sent", uploads[0].Field("tags"));
+}
+
+// A record whose file cannot be deleted after its upload is remembered and
+// never sent again, by any later run; written anew it is a new record, and
+// the memory of a file that is gone is dropped.
+TEST_F(QueueRunTest, ARecordThatCannotBeDeletedIsSentOnceAcrossRuns) {
+  QueueRecord record;
+  record.item = Narrow(Hosted(L"stays.png"));
+  record.tags = "once";
+  const std::string file = QueueFile(EncodeQueueRecord(record));
+  ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  struct Writable {
+    std::string file;
+    ~Writable() { SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL); }
+  } writable{file};
+
+  const auto drain = [] {
+    CTestUploader owner;
+    owner.MakeStrategy<CQueueStrategy>();
+    const nsresult started =
+        owner.Start(Empty().Get(), Empty().Get(), VARIANT_TRUE, Empty().Get());
+    if (started == 0) {
+      EXPECT_TRUE(owner.WaitUntilFinished());
+    }
+    return started;
+  };
+  EXPECT_EQ(0u, drain());
+  EXPECT_EQ(1u, drain()) << "the remembered file is no item";
+  EXPECT_EQ(1u, drain());
+  ASSERT_EQ(1u, Uploads().size());
+  EXPECT_EQ((std::vector<std::string>{file}), QueueFiles()) << "the file stays";
+  EXPECT_EQ(1u, LoadSentQueueFiles().count(file));
+
+  // Written again, with other tags: a new record, sent and deleted.
+  ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+  record.tags = "written again";
+  ASSERT_TRUE(WriteQueueFile(file, record));
+  EXPECT_EQ(0u, drain());
+  const std::vector<LoggedUpload> uploads = Uploads();
+  ASSERT_EQ(2u, uploads.size());
+  EXPECT_EQ("written%20again", uploads[1].Field("tags"));
+  EXPECT_TRUE(QueueFiles().empty());
+  EXPECT_TRUE(LoadSentQueueFiles().empty()) << "the memory of a file that is gone";
+}
+
+// A record that ends before its last options still has its item and tags:
+// it is sent, with the options it holds and the strategy's for the rest,
+// and its file deleted. One cut inside its tags stays.
+TEST_F(QueueRunTest, ARecordCutAfterItsTagsIsSentWithTheOptionsItHolds) {
+  QueueRecord whole;
+  whole.item = Narrow(Hosted(L"cut.png"));
+  whole.tags = "cut";
+  whole.isPublic = false;
+  whole.resizeOn = true;
+  whole.resizeSpec = "320x240";
+  whole.removeSizeBar = true;
+  const std::vector<std::uint8_t> bytes = EncodeQueueRecord(whole);
+  const size_t afterTags = 4 + 2 * whole.item.size() + 4 + 2 * whole.tags.size();
+  const struct {
+    const char* name;
+    size_t cut;  // bytes taken away at the end
+    const char* fields;
+    const char* isPublic;
+    const char* size;
+  } cases[] = {
+      {"without its last byte", 1, "toolbar,public,xml,tags,optimage,optsize,url", "no",
+       "320x240"},
+      {"inside its resize text", 4, "toolbar,public,xml,tags,optimage,optsize,url", "no",
+       "320x"},
+      {"after its public switch", bytes.size() - afterTags - 1, "toolbar,public,xml,tags,url",
+       "no", "(none)"},
+      {"right after its tags", bytes.size() - afterTags, "toolbar,public,xml,tags,url", "yes",
+       "(none)"},
+  };
+  size_t sent = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file =
+        QueueFile(std::vector<std::uint8_t>(bytes.begin(), bytes.end() - c.cut));
+    CTestUploader owner;
+    owner.MakeStrategy<CQueueStrategy>();
+    ASSERT_EQ(0u, owner.Start(Empty().Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+    ASSERT_TRUE(owner.WaitUntilFinished());
+    const std::vector<LoggedUpload> uploads = Uploads();
+    ASSERT_EQ(++sent, uploads.size());
+    EXPECT_EQ(c.fields, uploads.back().Names());
+    EXPECT_EQ(whole.item, uploads.back().Field("url"));
+    EXPECT_EQ(c.isPublic, uploads.back().Field("public"));
+    EXPECT_EQ(c.size, uploads.back().Field("optsize"));
+    EXPECT_TRUE(QueueFiles().empty());
+  }
+
+  const std::string inTags = QueueFile(
+      std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(afterTags) - 1));
+  CTestUploader owner;
+  owner.MakeStrategy<CQueueStrategy>();
+  EXPECT_EQ(1u, owner.Start(Empty().Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
+  EXPECT_EQ((std::vector<std::string>{inTags}), QueueFiles());
+  EXPECT_EQ(sent, Uploads().size());
+}
+
+// The reader opens a locked queue file six times, 100 ms apart: the sixth
+// attempt comes no sooner than 500 ms after the first. A file held for
+// 450 ms (past the fifth attempt, at 400 ms, and before the sixth) is
+// loaded; one held for 700 ms (past the sixth, with room for late wake-ups)
+// is left out and kept, after a wait that five attempts could not make.
+TEST_F(QueueRunTest, ALockedFileIsTriedSixTimesAHundredMillisecondsApart) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  const auto now = [&frequency] {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+  };
+  QueueRecord record;
+  record.item = "http://pictures.test/held.png";
+  record.tags = "held";
+  const std::string file = QueueFile(EncodeQueueRecord(record));
+
+  for (const double holdMs : {450.0, 700.0}) {
+    SCOPED_TRACE(holdMs);
+    // Held without sharing, as a writer holds a new file.
+    win::ScopedHandle held(CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                       nullptr));
+    ASSERT_TRUE(held.IsValid());
+    std::atomic<double> start{0};
+    double released = 0;
+    // Let go on time: it sleeps only until shortly before, then watches the
+    // clock, so that a late wake-up cannot move the release.
+    std::thread holder([&] {
+      while (start.load() == 0) Sleep(1);
+      const double until = start.load() + holdMs;
+      while (now() < until - 20) Sleep(1);
+      while (now() < until) {
+      }
+      held.Reset();
+      released = now() - start.load();
+    });
+    CTestUploader owner;
+    CQueueStrategy& strategy = owner.MakeStrategy<CQueueStrategy>();
+    start = now();
+    ASSERT_TRUE(strategy.LoadQueue());
+    const double took = now() - start.load();
+    holder.join();
+
+    if (holdMs < 500) {
+      ASSERT_LT(released, 500) << "the holder let go too late to tell";
+      EXPECT_EQ((std::vector<std::string>{file}), strategy.queueFiles())
+          << "let go after " << released << " ms, read after " << took << " ms";
+    } else {
+      EXPECT_TRUE(strategy.queueFiles().empty())
+          << "let go after " << released << " ms, read after " << took << " ms";
+      EXPECT_GE(took, 490) << "five waits of 100 ms come before the last attempt";
+    }
+    EXPECT_EQ((std::vector<std::string>{file}), QueueFiles()) << "the file stays";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Runs of the strategies that take image addresses (transload, slideshow,
 // blog) against the stand-in service: web URLs fetched by the service,
-// file URLs uploaded from their decoded paths, temporary captures deleted,
+// file URLs uploaded from their decoded paths, the module's own captures
+// deleted and every other file kept,
 // hosted images taken without a request, the pages opened at the end.
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "ServiceConfig.h"
+#include "tests/capture/CaptureTree.h"
 #include "tests/strategy/StrategyRunFixture.h"
 #include "tests/support/DialogDriver.h"
 #include "uploader/PostToBlogStrategy.h"
@@ -89,13 +91,18 @@ TEST_F(TransloadRunTest, AWebUrlIsSentAsUrlWithoutAFilePart) {
   EXPECT_EQ(expected, mUploader->taskLog);
 }
 
-// A file URL, uploaded or skipped, in or outside the temporary folder.
+// A file URL, uploaded or skipped, naming a capture or any other file: only
+// the module's own captures, regular files right inside the capture folder
+// of the temporary folder, are ever deleted.
 struct FileUrlCase {
   const char* name;
-  const char* fault;  // service fault of the upload, or null
-  int button;         // the transload box's answer when there is a fault
-  bool inTemp;
+  const wchar_t* file;  // the file made, below the tree's root
+  const wchar_t* item;  // the path the URL names, when it is not the file's
+  const char* fault;    // service fault of the upload, or null
+  int button;           // the transload box's answer when there is a fault
   bool deleted;
+  const wchar_t* link = nullptr;  // a link made first: at link, to linkTarget
+  const wchar_t* linkTarget = nullptr;
 };
 
 void PrintTo(const FileUrlCase& aCase, std::ostream* aOut) { *aOut << aCase.name; }
@@ -103,12 +110,15 @@ void PrintTo(const FileUrlCase& aCase, std::ostream* aOut) { *aOut << aCase.name
 class TransloadFileUrlTest : public TransloadRunTest,
                              public ::testing::WithParamInterface<FileUrlCase> {};
 
-TEST_P(TransloadFileUrlTest, ComesFromTheDecodedPathAndOnlyTempCapturesGo) {
+TEST_P(TransloadFileUrlTest, ComesFromTheDecodedPathAndOnlyCapturesGo) {
   const FileUrlCase& c = GetParam();
-  OutsideTempFolder outside(L"outside-temp");
-  const std::wstring path = c.inTemp ? mFolder.File(L"my shot.png") : outside.File(L"my shot.png");
+  CaptureTree tree(mFolder.File(L"tree"));
+  const std::wstring path = tree.Place(c.file);
   MakeTestFile(path, 200);
-  const std::wstring item = UpperFileUrl(path);
+  if (c.link) {
+    ASSERT_TRUE(tree.Link(c.link, c.linkTarget));
+  }
+  const std::wstring item = UpperFileUrl(tree.Path(c.item ? c.item : c.file));
   // Only a box that will come is waited for: the waiting thread reads the
   // windows of this thread, which must keep dispatching meanwhile.
   std::optional<DialogAnswer> box;
@@ -130,20 +140,72 @@ TEST_P(TransloadFileUrlTest, ComesFromTheDecodedPathAndOnlyTempCapturesGo) {
   EXPECT_EQ("toolbar,public,xml,fileupload", uploads[0].Names());
   EXPECT_EQ("my%20shot.png", uploads[0].Field("fileupload"));
   EXPECT_EQ(c.fault ? 0 : 1, strategy.uploadedCount());
-  EXPECT_EQ(!c.deleted, Exists(path));
+  EXPECT_EQ(!c.deleted, CaptureTree::Exists(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , TransloadFileUrlTest,
-    ::testing::Values(FileUrlCase{"TempUploaded", nullptr, 0, true, true},
-                      FileUrlCase{"TempSkippedAfterAnAnswerWithoutImage", "noimage", IDNO, true,
-                                  true},
-                      FileUrlCase{"TempSkippedAfterADroppedConnection", "drop", IDNO, true, true},
-                      FileUrlCase{"OutsideUploaded", nullptr, 0, false, false},
-                      FileUrlCase{"OutsideSkipped", "noimage", IDNO, false, false}),
+    ::testing::Values(
+        FileUrlCase{"CaptureUploaded", L"temp\\TavloraCaptures\\my shot.png", nullptr, nullptr, 0,
+                    true},
+        FileUrlCase{"CaptureSkippedAfterAnAnswerWithoutImage",
+                    L"temp\\TavloraCaptures\\my shot.png", nullptr, "noimage", IDNO, true},
+        FileUrlCase{"CaptureSkippedAfterADroppedConnection",
+                    L"temp\\TavloraCaptures\\my shot.png", nullptr, "drop", IDNO, true},
+        FileUrlCase{"InTempUploaded", L"temp\\my shot.png", nullptr, nullptr, 0, false},
+        FileUrlCase{"InTempSkipped", L"temp\\my shot.png", nullptr, "noimage", IDNO, false},
+        FileUrlCase{"InASubfolderOfTempUploaded", L"temp\\holiday\\my shot.png", nullptr, nullptr,
+                    0, false},
+        FileUrlCase{"InASubfolderOfTempSkipped", L"temp\\holiday\\my shot.png", nullptr, "drop",
+                    IDNO, false},
+        FileUrlCase{"OutsideUploaded", L"outside\\my shot.png", nullptr, nullptr, 0, false},
+        FileUrlCase{"OutsideSkipped", L"outside\\my shot.png", nullptr, "noimage", IDNO, false},
+        FileUrlCase{"InASubfolderOfTheCaptureFolder", L"temp\\TavloraCaptures\\sub\\my shot.png",
+                    nullptr, nullptr, 0, false},
+        FileUrlCase{"InAnotherFolderOfTheSameName", L"temp\\holiday\\TavloraCaptures\\my shot.png",
+                    nullptr, nullptr, 0, false},
+        FileUrlCase{"InAFolderWhoseNameBeginsLikeIt", L"temp\\TavloraCaptures2\\my shot.png",
+                    nullptr, nullptr, 0, false},
+        FileUrlCase{"InAFolderOfTheSameNameOutside", L"outside\\TavloraCaptures\\my shot.png",
+                    nullptr, nullptr, 0, false},
+        FileUrlCase{"ClimbingOutOfTheCaptureFolder", L"temp\\my shot.png",
+                    L"temp\\TavloraCaptures\\..\\my shot.png", nullptr, 0, false},
+        FileUrlCase{"ClimbingOutWithEscapedDots", L"temp\\holiday\\my shot.png",
+                    L"temp\\TavloraCaptures\\%2e%2e\\holiday\\my shot.png", nullptr, 0, false},
+        FileUrlCase{"ClimbingOutWithDotsEscapedTwice", L"outside\\my shot.png",
+                    L"temp\\TavloraCaptures\\%252e%252e\\..\\outside\\my shot.png", nullptr, 0,
+                    false},
+        FileUrlCase{"ThroughALinkInTheCaptureFolder", L"outside\\my shot.png",
+                    L"temp\\TavloraCaptures\\my shot.png", nullptr, 0, false,
+                    L"temp\\TavloraCaptures\\my shot.png", L"outside\\my shot.png"},
+        FileUrlCase{"InACaptureFolderThatIsALink", L"outside\\pictures\\my shot.png",
+                    L"temp\\TavloraCaptures\\my shot.png", nullptr, 0, false,
+                    L"temp\\TavloraCaptures", L"outside\\pictures"}),
     [](const ::testing::TestParamInfo<FileUrlCase>& aInfo) {
       return std::string(aInfo.param.name);
     });
+
+TEST_F(TransloadRunTest, ACaptureIsARegularFileRightInsideTheCaptureFolder) {
+  CaptureTree tree(mFolder.File(L"tree"));
+  const std::wstring capture = tree.Place(L"temp\\TavloraCaptures\\a.png");
+  MakeTestFile(capture, 200);
+  MakeTestFile(tree.Place(L"temp\\TavloraCaptures\\folder.png\\x.png"), 200);
+  const struct {
+    std::wstring text;
+    bool capture;
+  } cases[] = {
+      {capture, true},
+      {L"file:///" + capture, true},
+      {tree.Path(L"temp\\TavloraCaptures\\missing.png"), false},
+      {tree.Path(L"temp\\TavloraCaptures\\folder.png"), false},
+      {tree.Path(L"temp\\TavloraCaptures\\a.png:stream"), false},
+      {tree.Path(L"temp\\TavloraCaptures"), false},
+      {tree.Path(L"temp\\TavloraCaptures\\"), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.capture, CTransloadStrategy::IsTempCapture(Narrow(c.text))) << Narrow(c.text);
+  }
+}
 
 TEST_F(TransloadRunTest, ATextFileIsNotRefusedBeforeTheRunButByTheService) {
   OutsideTempFolder outside(L"outside-temp");
@@ -158,35 +220,6 @@ TEST_F(TransloadRunTest, ATextFileIsNotRefusedBeforeTheRunButByTheService) {
   EXPECT_EQ("notes.txt", UploadedFiles());
   EXPECT_EQ(0, strategy.uploadedCount());
   EXPECT_TRUE(Exists(notes));
-}
-
-TEST_F(TransloadRunTest, APathThatClimbsOutOfTheTempFolderIsNeverDeleted) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  // The temporary folder's parent, reached from inside it.
-  OutsideTempFolder escape(std::wstring(temp) + L"..\\tavlora-escape");
-  const std::wstring victim = escape.File(L"x.png");
-  MakeTestFile(victim, 200);
-  const std::wstring climbing = std::wstring(temp) + L"..\\tavlora-escape\\x.png";
-  const std::wstring tricks[] = {
-      UpperFileUrl(climbing),
-      // The dots escaped, and escaped twice: the path is decoded pass after pass.
-      L"file:///" + std::wstring(temp) + L"%2e%2e/tavlora-escape/x.png",
-      L"file:///" + std::wstring(temp) + L"%252e%252e/tavlora-escape/x.png",
-  };
-  for (const std::wstring& item : tricks) {
-    SCOPED_TRACE(Narrow(item));
-    EXPECT_FALSE(CTransloadStrategy::IsInTempFolder(Narrow(climbing)));
-    CTestUploader owner;
-    CTransloadStrategy& strategy = owner.MakeStrategy<CTransloadStrategy>();
-    ASSERT_EQ(0u, owner.Start(Text(item).Get(), Empty().Get(), VARIANT_TRUE, Empty().Get()));
-    ASSERT_TRUE(owner.WaitUntilFinished());
-    EXPECT_EQ(1, strategy.uploadedCount());
-    EXPECT_TRUE(Exists(victim));
-  }
-  EXPECT_TRUE(CTransloadStrategy::IsInTempFolder(Narrow(mFolder.File(L"a.png"))));
-  EXPECT_TRUE(CTransloadStrategy::IsInTempFolder("file:///" + Narrow(mFolder.File(L"a.png"))));
-  EXPECT_FALSE(CTransloadStrategy::IsInTempFolder(Narrow(temp)));
 }
 
 // ---- slideshows ----------------------------------------------------------------
