@@ -58,7 +58,8 @@ bool IsOnLocalPage(nsISupports* aImageNode) {
 // foreign image is, from what the browser shows, and is left out when
 // nothing can be captured: the address would make the upload read the file.
 CImageRoute RouteOf(const std::string& aAddress, bool aOnLocalPage) {
-  if (IsFileUrl(aAddress)) return aOnLocalPage ? CImageRoute::kAsIs : CImageRoute::kCaptureOrLeaveOut;
+  if (IsFileUrl(aAddress))
+    return aOnLocalPage ? CImageRoute::kAsIs : CImageRoute::kCaptureOrLeaveOut;
   if (IsServiceUrl(aAddress)) return CImageRoute::kAsIs;
   return CImageRoute::kCapture;
 }

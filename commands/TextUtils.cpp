@@ -15,7 +15,9 @@ int HexDigit(char aChar) {
   return -1;
 }
 
-bool IsAsciiLetter(char aChar) { return (aChar >= 'a' && aChar <= 'z') || (aChar >= 'A' && aChar <= 'Z'); }
+bool IsAsciiLetter(char aChar) {
+  return (aChar >= 'a' && aChar <= 'z') || (aChar >= 'A' && aChar <= 'Z');
+}
 
 bool IsScanSpace(char aChar) {
   return aChar == ' ' || (aChar >= '\t' && aChar <= '\r');
