@@ -1,7 +1,8 @@
 // The commands on images shown in a page: tag, transload or blog one image,
-// or upload a choice of a page's images. An image that is neither a local
-// file nor on the service is captured through the clipboard first, so that
-// the service gets its picture even when it could not fetch the address.
+// or upload a choice of a page's images. An image that is neither on the
+// service nor a local file named by a local page is captured through the
+// clipboard first, so that the service gets its picture even when it could
+// not fetch the address.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/nsIDOMHTMLCollection.h"
 #include "platform/nsIDOMHTMLDocument.h"
 #include "platform/nsIDOMHTMLImageElement.h"
+#include "platform/nsIDOMNode.h"
 #include "platform/nsStringAPI.h"
 #include "resources/commands_ids.h"
 #include "shell/ResizeLabels.h"
@@ -26,10 +28,65 @@
 
 namespace {
 
-// Whether the address goes to the service as it is: a local file, or an
-// image the service holds already.
-bool HandedOverAsIs(const std::string& aAddress) {
-  return IsFileUrl(aAddress) || IsServiceUrl(aAddress);
+// How an image's address reaches the service.
+enum class CImageRoute {
+  kAsIs,              // handed over as it is
+  kCapture,           // captured; the address itself when the capture fails
+  kCaptureOrLeaveOut  // captured; left out when the capture fails
+};
+
+// Whether the page is a local file: its own address is a file URL.
+bool IsLocalPage(nsIDOMHTMLDocument* aPage) {
+  nsStringContainer url;
+  return aPage && NS_SUCCEEDED(aPage->GetURL(url)) && IsFileUrl(WideToAnsi(url.Str()));
+}
+
+// Whether the document that holds the image node is a local page; false
+// when the node or its document cannot tell.
+bool IsOnLocalPage(nsISupports* aImageNode) {
+  ComPtr<nsIDOMNode> node;
+  if (!aImageNode || NS_FAILED(node.QueryFrom(aImageNode)) || !node) return false;
+  ComPtr<nsIDOMDocument> owner;
+  if (NS_FAILED(node->GetOwnerDocument(owner.Receive())) || !owner) return false;
+  ComPtr<nsIDOMHTMLDocument> page;
+  if (NS_FAILED(page.QueryFrom(owner.Get())) || !page) return false;
+  return IsLocalPage(page.Get());
+}
+
+// A file URL goes as it is only when a local page names it. A web page
+// never shows the computer's files, so there a file URL is captured as any
+// foreign image is, from what the browser shows, and is left out when
+// nothing can be captured: the address would make the upload read the file.
+CImageRoute RouteOf(const std::string& aAddress, bool aOnLocalPage) {
+  if (IsFileUrl(aAddress))
+    return aOnLocalPage ? CImageRoute::kAsIs : CImageRoute::kCaptureOrLeaveOut;
+  if (IsServiceUrl(aAddress)) return CImageRoute::kAsIs;
+  return CImageRoute::kCapture;
+}
+
+// Captures the image of aNode into aItem as its route says; false when the
+// item must be left out.
+bool TakeImage(CImageRoute aRoute, nsISupports* aContentViewer, nsISupports* aXulDocument,
+               nsISupports* aNode, std::wstring& aItem) {
+  if (aRoute == CImageRoute::kAsIs) return true;
+  const std::wstring address = aItem;
+  if (aNode) CaptureImage(aContentViewer, aXulDocument, aNode, aItem);
+  return aRoute == CImageRoute::kCapture || aItem != address;
+}
+
+// Tells the user which of the page's addresses were left out.
+void TellLeftOut(const std::vector<std::wstring>& aAddresses) {
+  if (aAddresses.empty()) return;
+  std::string lines;
+  for (const std::wstring& address : aAddresses) {
+    if (!lines.empty()) lines += '\n';
+    lines += WideToAnsi(address);
+  }
+  std::string text = LoadModuleStringA(IDS_LOCAL_FILES_LEFT_OUT);
+  const std::size_t slot = text.find("%s");
+  if (slot != std::string::npos) text.replace(slot, 2, lines);
+  MessageBoxA(nullptr, text.c_str(), LoadModuleStringA(IDS_TOOLBAR_CAPTION).c_str(),
+              MB_OK | MB_ICONWARNING);
 }
 
 // aText without white space at either end (the end first, then the start).
@@ -51,7 +108,11 @@ nsresult RunSingleImage(TavloraCom& aService, CUploaderRun aRun, const char* aUr
   if (NS_FAILED(rv)) return rv;
   const std::string address = aUrl;
   std::wstring item = AnsiToWide(address);
-  if (!HandedOverAsIs(address)) CaptureImage(aContentViewer, aXulDocument, aImageNode, item);
+  if (!TakeImage(RouteOf(address, IsOnLocalPage(aImageNode)), aContentViewer, aXulDocument,
+                 aImageNode, item)) {
+    TellLeftOut({item});
+    return NS_OK;
+  }
   CUploaderArguments args = ArgumentsFromSettings(aService);
   args.items = win::ScopedVariant::FromText(item);
   if (aTags) args.tags = win::ScopedVariant::FromText(AnsiToWide(*aTags));
@@ -147,15 +208,26 @@ NS_IMETHODIMP TavloraCom::UploadPageImages(nsISupports* aDocument, nsISupports* 
     if (dialog.DoModal() != IDOK || addresses.empty()) return NS_OK;
 
     // Every capture happens before the uploader is made.
+    const bool localPage = IsLocalPage(document.Get());
     const std::vector<int32_t>& positions = dialog.startPositions();
-    for (size_t i = 0; i < addresses.size() && i < positions.size(); ++i) {
-      if (HandedOverAsIs(WideToAnsi(addresses[i]))) continue;
-      const int32_t position = positions[i];
-      if (position < 0 || static_cast<size_t>(position) >= itemOfAddress.size()) continue;
+    std::vector<std::wstring> taken;
+    std::vector<std::wstring> leftOut;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+      const CImageRoute route = RouteOf(WideToAnsi(addresses[i]), localPage);
       ComPtr<nsIDOMNode> node;
-      if (NS_SUCCEEDED(images->Item(itemOfAddress[position], node.Receive())) && node)
-        CaptureImage(aContentViewer, aXulDocument, node.Get(), addresses[i]);
+      const int32_t position = i < positions.size() ? positions[i] : -1;
+      if (route != CImageRoute::kAsIs && position >= 0 &&
+          static_cast<size_t>(position) < itemOfAddress.size())
+        images->Item(itemOfAddress[position], node.Receive());
+      std::wstring item = addresses[i];
+      if (TakeImage(route, aContentViewer, aXulDocument, node.Get(), item))
+        taken.push_back(std::move(item));
+      else
+        leftOut.push_back(addresses[i]);
     }
+    TellLeftOut(leftOut);
+    addresses = std::move(taken);
+    if (addresses.empty()) return NS_OK;
 
     CUploaderArguments args;
     args.items = BstrArrayVariant(addresses);

@@ -15,6 +15,10 @@ int HexDigit(char aChar) {
   return -1;
 }
 
+bool IsAsciiLetter(char aChar) {
+  return (aChar >= 'a' && aChar <= 'z') || (aChar >= 'A' && aChar <= 'Z');
+}
+
 bool IsScanSpace(char aChar) {
   return aChar == ' ' || (aChar >= '\t' && aChar <= '\r');
 }
@@ -51,6 +55,43 @@ void ReplaceAll(std::string& aText, const std::string& aFrom, const std::string&
   }
 }
 
+// The host of an address "scheme://[user[:password]@]host[:port][/...]" in
+// lower case, without a trailing "."; empty for a text without "scheme://".
+std::string HostOfUrl(const std::string& aText) {
+  // The scheme: a letter, then letters, digits, "+", "-" or ".", then "://".
+  const std::size_t schemeEnd = aText.find("://");
+  if (schemeEnd == std::string::npos || schemeEnd == 0 || !IsAsciiLetter(aText[0])) return {};
+  for (std::size_t i = 1; i < schemeEnd; ++i)
+    if (!IsAsciiLetter(aText[i]) && !(aText[i] >= '0' && aText[i] <= '9') && aText[i] != '+' &&
+        aText[i] != '-' && aText[i] != '.')
+      return {};
+  // The authority runs to the first "/", "?", "#" or back-slash (which
+  // browsers read as "/"); a user name and password end at its last "@".
+  const std::size_t start = schemeEnd + 3;
+  std::size_t end = start;
+  std::size_t hostStart = start;
+  while (end < aText.size()) {
+    const char c = aText[end];
+    if (c == '/' || c == '?' || c == '#' || c == '\\') break;
+    if (c == '@') hostStart = end + 1;
+    end += IsDBCSLeadByteEx(ThreadAnsiCodePage(), static_cast<BYTE>(c)) && end + 1 < aText.size()
+               ? 2
+               : 1;
+  }
+  std::string host = aText.substr(hostStart, end - hostStart);
+  // A port, digits only after the last ":" (an IPv6 address in brackets
+  // keeps its colons and is never the service's).
+  const std::size_t colon = host.rfind(':');
+  if (colon != std::string::npos && host.find(']') == std::string::npos &&
+      host.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+    host.erase(colon);
+  for (char& c : host)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  // "tavlora.test." names the same host as "tavlora.test".
+  if (!host.empty() && host.back() == '.') host.pop_back();
+  return host;
+}
+
 }  // namespace
 
 std::string PercentDecode(std::string aText) {
@@ -76,9 +117,14 @@ std::string MakeSafeFileName(std::string aText) {
 }
 
 bool IsServiceUrl(const std::string& aText) {
-  std::string lower = aText;
-  if (!lower.empty()) CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
-  return MbFind(lower, std::string(ServiceDomain)) != std::string::npos;
+  const std::string host = HostOfUrl(aText);
+  const std::string domain = ServiceDomain;
+  if (host.size() < domain.size()) return false;
+  if (host.size() == domain.size()) return host == domain;
+  // A subdomain: a name of its own, then "." and the domain.
+  return host.size() > domain.size() + 1 &&
+         host.compare(host.size() - domain.size(), domain.size(), domain) == 0 &&
+         host[host.size() - domain.size() - 1] == '.';
 }
 
 bool IsServiceUrl(const std::wstring& aText) { return IsServiceUrl(WideToAnsi(aText)); }

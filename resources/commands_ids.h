@@ -17,3 +17,6 @@
 // The message of the page upload when a page shows no image, and its caption.
 #define IDS_TOOLBAR_CAPTION 101
 #define IDS_NOTHING_TO_UPLOAD 142
+// The message of the page commands when images of a web page that are files
+// of the computer cannot be captured; %s: their addresses, one a line.
+#define IDS_LOCAL_FILES_LEFT_OUT 143

@@ -46,6 +46,13 @@ int CFileUploadStrategy::OnRequestFailed() {
       }
       if (answer == IDNO) {
         OnItemSkipped();
+        // The items that follow pass the same check as in the run's loop: an
+        // item the strategy rejects (an image the service holds already) is
+        // skipped, never posted.
+        while (mCurrentIndex + 1 < GetItemCount() && IsItemRejected(GetItem(mCurrentIndex + 1))) {
+          ++mCurrentIndex;
+          OnItemSkipped();
+        }
         if (mCurrentIndex + 1 >= GetItemCount()) {
           // The last item: the loop finds further items, or ends the run and
           // tells the owner before the results go.

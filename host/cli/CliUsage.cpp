@@ -134,7 +134,7 @@ std::string SetArguments(const std::vector<std::string>& aArguments) {
 
 // The checks of page's arguments belong with its options (CheckPageOptions).
 std::string PageArguments(const std::vector<std::string>& aArguments) {
-  return aArguments.empty() ? "needs FILE.html" : std::string();
+  return aArguments.empty() ? "needs FILE.html or the URL of a page on 127.0.0.1" : std::string();
 }
 
 const CommandUsage kCommands[] = {
@@ -158,9 +158,10 @@ const CommandUsage kCommands[] = {
     {"interfaces", "",
      "what the typelib offers the scripts: interfaces, methods and attributes with their types",
      NoArguments},
-    {"page", "FILE.html [transload|blog|tag]",
-     "the page's images chosen in its selection dialog (--pick, --order, --slideshow,"
-     " --resize), or with --image N one image transloaded, blogged or tagged (--tags)",
+    {"page", "FILE.html|URL [transload|blog|tag]",
+     "the images of the page in the file or at the URL on 127.0.0.1, chosen in its selection"
+     " dialog (--pick, --order, --slideshow, --resize), or with --image N one image"
+     " transloaded, blogged or tagged (--tags)",
      PageArguments},
     {"slideshow-files", "FILE...",
      "a slideshow of the files in the slide order dialog (--order, --resize)", Files},

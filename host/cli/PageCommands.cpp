@@ -124,6 +124,7 @@ int RunPageCommand(const std::vector<std::string>& aArguments) {
     };
   }
   PageDialogDriver driver(options.page, options.tags, options.display);
+  driver.ReportLeftOutTo(outcome);
   const int code = RunToolbarTargetCommand({}, outcome, start);
   if (driver.stopReason().empty()) return code;
   std::fprintf(stderr, "tavlora: nothing was uploaded: %s\n", driver.stopReason().c_str());

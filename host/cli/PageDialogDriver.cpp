@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/cli/ModuleDialogs.h"
+#include "host/cli/RunOutcome.h"
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/Utf8.h"
 
@@ -143,7 +144,7 @@ void PageDialogDriver::Examine(HWND aDialog) {
          child = FindWindowExW(aDialog, child, L"Static", nullptr))
       if (message.size() < static_cast<size_t>(GetWindowTextLengthW(child)))
         message = WideToUtf8(TextOf(child));
-    if (mStopReason.empty()) mStopReason = message;
+    if (!MarkLeftOut(message) && mStopReason.empty()) mStopReason = message;
     if (!mByHand) ModuleDialogs::Press(aDialog, IDOK);
     return;
   }
@@ -170,6 +171,24 @@ void PageDialogDriver::Examine(HWND aDialog) {
     // Registering is the person's to choose; the command-line host declines.
     if (!mByHand) ModuleDialogs::Press(aDialog, IDCANCEL);
   }
+}
+
+bool PageDialogDriver::MarkLeftOut(const std::string& aMessage) {
+  const size_t firstEnd = aMessage.find('\n');
+  if (!mOutcome || firstEnd == std::string::npos) return false;
+  std::string reason = aMessage.substr(0, firstEnd);
+  if (!reason.empty() && reason.back() == ':') reason.pop_back();
+  bool named = false;
+  for (size_t start = firstEnd + 1; start < aMessage.size();) {
+    size_t end = aMessage.find('\n', start);
+    if (end == std::string::npos) end = aMessage.size();
+    if (RunOutcome::Item* item = mOutcome->Named(aMessage.substr(start, end - start))) {
+      mOutcome->Refused(item->path, reason);
+      named = true;
+    }
+    start = end + 1;
+  }
+  return named;
 }
 
 void PageDialogDriver::Refuse(HWND aDialog, const std::string& aReason) {

@@ -16,6 +16,8 @@
 
 #include "host/cli/PageOptions.h"
 
+class RunOutcome;
+
 class PageDialogDriver {
  public:
   // aTags: typed into the tags prompt. aByHand: a person works the
@@ -28,6 +30,10 @@ class PageDialogDriver {
   // Why the command stopped in a dialog ("the registration prompt was
   // shown: tagging needs a Tavlora account"); empty when it did not.
   const std::string& stopReason() const { return mStopReason; }
+  // The module's box that names images it left out (its first line says
+  // why, each further line is an address) marks them refused in aOutcome
+  // and is no reason to stop.
+  void ReportLeftOutTo(RunOutcome& aOutcome) { mOutcome = &aOutcome; }
 
  private:
   static LRESULT CALLBACK OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam);
@@ -40,6 +46,9 @@ class PageDialogDriver {
   bool Reorder(HWND aDialog, const std::vector<unsigned>& aNumbers);
   // Presses Cancel with a reason for the report.
   void Refuse(HWND aDialog, const std::string& aReason);
+  // Marks the items that a box's lines after the first name as refused;
+  // false when it names none.
+  bool MarkLeftOut(const std::string& aMessage);
 
   CliPageOptions mChoices;
   std::string mTags;
@@ -47,4 +56,5 @@ class PageDialogDriver {
   HHOOK mHook = nullptr;
   std::set<HWND> mWorked;
   std::string mStopReason;
+  RunOutcome* mOutcome = nullptr;
 };

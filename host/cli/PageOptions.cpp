@@ -68,7 +68,7 @@ std::string CheckPageOptions(const std::string& aCommand, const std::vector<std:
                              const CliPageOptions& aOptions, bool aTagsGiven, bool aDisplay) {
   const bool selection = AnySelectionOption(aOptions);
   if (aCommand == "page") {
-    if (aArguments.empty()) return "page needs FILE.html";
+    if (aArguments.empty()) return "page needs FILE.html or the URL of a page on 127.0.0.1";
     if (aOptions.image) {
       if (aArguments.size() != 2 ||
           (aArguments[1] != "transload" && aArguments[1] != "blog" && aArguments[1] != "tag"))

@@ -31,7 +31,7 @@ std::string ParsePageOption(const std::string& aName, const std::string& aValue,
                             CliPageOptions& aOptions);
 
 // What is wrong with the page options for aCommand and its arguments (page
-// FILE.html [transload|blog|tag], slideshow-files FILE...); empty when they
+// FILE.html|URL [transload|blog|tag], slideshow-files FILE...); empty when they
 // fit. aTagsGiven: --tags was given. aDisplay: a person works the dialogs
 // (--display).
 std::string CheckPageOptions(const std::string& aCommand, const std::vector<std::string>& aArguments,

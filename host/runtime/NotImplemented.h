@@ -20,7 +20,8 @@
 #define HOST_NOT_IMPLEMENTED(...) \
   NS_IMETHOD __VA_ARGS__ override { return NS_ERROR_NOT_IMPLEMENTED; }
 
-// nsIDOMNode but for GetNodeValue and GetFirstChild, which every node has.
+// nsIDOMNode but for GetNodeValue and GetFirstChild, which every node has,
+// and GetOwnerDocument, which each class declares as it knows it.
 #define HOST_DOM_NODE_NOT_IMPLEMENTED                                            \
   HOST_NOT_IMPLEMENTED(GetNodeName(nsAString&))                                  \
   HOST_NOT_IMPLEMENTED(SetNodeValue(const nsAString&))                           \
@@ -31,7 +32,6 @@
   HOST_NOT_IMPLEMENTED(GetPreviousSibling(nsIDOMNode**))                         \
   HOST_NOT_IMPLEMENTED(GetNextSibling(nsIDOMNode**))                             \
   HOST_NOT_IMPLEMENTED(GetAttributes(nsIDOMNamedNodeMap**))                      \
-  HOST_NOT_IMPLEMENTED(GetOwnerDocument(nsIDOMDocument**))                       \
   HOST_NOT_IMPLEMENTED(InsertBefore(nsIDOMNode*, nsIDOMNode*, nsIDOMNode**))     \
   HOST_NOT_IMPLEMENTED(ReplaceChild(nsIDOMNode*, nsIDOMNode*, nsIDOMNode**))     \
   HOST_NOT_IMPLEMENTED(RemoveChild(nsIDOMNode*, nsIDOMNode**))                   \
@@ -67,13 +67,12 @@
       GetElementsByTagNameNS(const nsAString&, const nsAString&, nsIDOMNodeList**))          \
   HOST_NOT_IMPLEMENTED(GetElementById(const nsAString&, nsIDOMElement**))
 
-// The whole of nsIDOMHTMLDocument but its images.
+// The whole of nsIDOMHTMLDocument but its images and its address.
 #define HOST_DOM_HTML_DOCUMENT_NOT_IMPLEMENTED             \
   HOST_NOT_IMPLEMENTED(GetTitle(nsAString&))               \
   HOST_NOT_IMPLEMENTED(SetTitle(const nsAString&))         \
   HOST_NOT_IMPLEMENTED(GetReferrer(nsAString&))            \
   HOST_NOT_IMPLEMENTED(GetDomain(nsAString&))              \
-  HOST_NOT_IMPLEMENTED(GetURL(nsAString&))                 \
   HOST_NOT_IMPLEMENTED(GetBody(nsIDOMHTMLElement**))       \
   HOST_NOT_IMPLEMENTED(SetBody(nsIDOMHTMLElement*))        \
   HOST_NOT_IMPLEMENTED(GetApplets(nsIDOMHTMLCollection**)) \

@@ -1,6 +1,10 @@
 // The stored images and thumbnails, served by their image server
-// (/i/CODE/NAME, /t/CODE/NAME).
+// (/i/CODE/NAME, /t/CODE/NAME), and the files of the static folder, served
+// by every host of the service for the paths no other endpoint has.
 #include "router.h"
+
+#include "image_format.h"
+#include "transload.h"
 
 namespace tavlora {
 
@@ -24,6 +28,19 @@ void Router::ServeStored(const Request& req, Response& res, bool thumb) {
   if (!bytes) return SetText(res, 404, "image file missing: " + t_ctx.path);
   res.status = 200;
   res.set_content(std::move(*bytes), thumb ? image->thumb_mime : image->mime);
+}
+
+void Router::ServeStatic(const Request&, Response& res, const Form&) {
+  auto bytes = ReadStaticFile(state_.settings, t_ctx.path);
+  if (!bytes) return SetText(res, 404, "no page " + t_ctx.path + " on host " + t_ctx.host);
+  std::string type = MimeForFileName(t_ctx.path);
+  if (type.empty()) {
+    const auto dot = t_ctx.path.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : t_ctx.path.substr(dot);
+    type = extension == ".html" || extension == ".htm" ? "text/html; charset=utf-8" : "application/octet-stream";
+  }
+  res.status = 200;
+  res.set_content(std::move(*bytes), type);
 }
 
 }  // namespace tavlora

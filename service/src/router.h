@@ -124,6 +124,8 @@ class Router {
   void ServeImage(const Request& req, Response& res, const Form& form);
   void ServeThumb(const Request& req, Response& res, const Form& form);
   void ServeStored(const Request& req, Response& res, bool thumb);
+  // Any other path: the file of that name below the static folder.
+  void ServeStatic(const Request& req, Response& res, const Form& form);
   // control_handlers.cpp
   void SetFault(const Request& req, Response& res, const Form& form);
   void Reset(const Request& req, Response& res, const Form& form);

@@ -252,6 +252,8 @@ void Router::Install() {
       {"POST", "/_control/fault", HostRule::kAny, false, &Router::SetFault},
       {"POST", "/_control/reset", HostRule::kAny, false, &Router::Reset},
       {"GET", "/_control/faults", HostRule::kAny, false, &Router::ListFaults},
+      // Last: every other path is a file of the static folder or none.
+      {"GET", "/.+", HostRule::kAny, true, &Router::ServeStatic},
   };
   for (const Route& route : kRoutes) {
     const Handler handler = route.handler;

@@ -25,6 +25,24 @@ FetchResult Refused(const std::string& why) {
 
 }  // namespace
 
+std::optional<std::string> ReadStaticFile(const Settings& settings, const std::string& path) {
+  if (settings.static_dir.empty()) return std::nullopt;
+  std::string relative = path.size() > 1 ? path.substr(1) : "";
+  bool safe = !relative.empty() && relative.find('\\') == std::string::npos &&
+              relative.find('\0') == std::string::npos;
+  for (std::size_t pos = 0; safe && pos <= relative.size();) {
+    auto end = relative.find('/', pos);
+    std::string segment = relative.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (segment.empty() || segment == "." || segment == "..") safe = false;
+    pos = end == std::string::npos ? relative.size() + 1 : end + 1;
+  }
+  if (!safe) return std::nullopt;
+  std::error_code ec;
+  fs::path file = fs::path(settings.static_dir) / relative;
+  if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > settings.max_body) return std::nullopt;
+  return ReadFileBytes(file.string());
+}
+
 FetchResult Transloader::Fetch(const std::string& url) const {
   auto parsed = ParseHttpUrl(url);
   if (!parsed) return Refused("not an http URL: " + url);
@@ -59,31 +77,12 @@ FetchResult Transloader::FromService(const std::string& host, const std::string&
       }
     }
   }
-  if (!settings_.static_dir.empty()) {
-    // Only plain names below the static folder: no "..", ".", empty
-    // segments or backslashes.
-    std::string relative = path.size() > 1 ? path.substr(1) : "";
-    bool safe = !relative.empty() && relative.find('\\') == std::string::npos &&
-                relative.find('\0') == std::string::npos;
-    for (std::size_t pos = 0; safe && pos <= relative.size();) {
-      auto end = relative.find('/', pos);
-      std::string segment = relative.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-      if (segment.empty() || segment == "." || segment == "..") safe = false;
-      pos = end == std::string::npos ? relative.size() + 1 : end + 1;
-    }
-    if (safe) {
-      std::error_code ec;
-      fs::path file = fs::path(settings_.static_dir) / relative;
-      if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) <= settings_.max_body) {
-        if (auto bytes = ReadFileBytes(file.string())) {
-          FetchResult r;
-          r.ok = true;
-          r.bytes = std::move(*bytes);
-          r.name = LastSegment(path);
-          return r;
-        }
-      }
-    }
+  if (auto bytes = ReadStaticFile(settings_, path)) {
+    FetchResult r;
+    r.ok = true;
+    r.bytes = std::move(*bytes);
+    r.name = LastSegment(path);
+    return r;
   }
   return Refused("no such image on the service: http://" + host + path);
 }

@@ -4,6 +4,7 @@
 // other address is ever contacted.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "image_store.h"
@@ -18,6 +19,12 @@ struct FetchResult {
   std::string content_type;  // as the source declared it, may be empty
   std::string refusal;       // why nothing was fetched, when !ok
 };
+
+// The bytes of the file below the static folder that a decoded URL path
+// names ("/pics/logo.bmp"): plain names only (no "..", ".", empty segments
+// or back-slashes), a regular file no larger than the body limit. nullopt
+// for anything else, and without a static folder.
+std::optional<std::string> ReadStaticFile(const Settings& settings, const std::string& path);
 
 class Transloader {
  public:

@@ -170,6 +170,42 @@ TEST_F(TransloadTest, OtherHostsAreRefusedWithoutAnyConnection) {
   EXPECT_EQ(listener.accepted(), 1);
 }
 
+// The static folder also serves its files for the paths no endpoint has,
+// on 127.0.0.1 and on every host of the domain, and nothing outside it.
+TEST_F(TransloadTest, TheStaticFolderServesItsFilesAndNothingElse) {
+  std::ofstream(static_dir_ + "/page.html", std::ios::binary) << "<img src=\"pics/logo.bmp\">";
+  const std::string local = "http://127.0.0.1:" + std::to_string(port());
+  const struct {
+    std::string url;
+    int status;
+    std::string type;
+    std::string body;  // "": the logo's bytes
+  } cases[] = {
+      {local + "/page.html", 200, "text/html; charset=utf-8", "<img src=\"pics/logo.bmp\">"},
+      {local + "/pics/logo.bmp", 200, "image/bmp", ""},
+      {"http://www.tavlora.test/pics/logo.bmp", 200, "image/bmp", ""},
+      {"http://img4.tavlora.test/pics/logo.bmp?x=1", 200, "image/bmp", ""},
+      {local + "/pics/none.bmp", 404, "", ""},
+      {local + "/pics", 404, "", ""},
+      {local + "/pics/", 404, "", ""},
+      {local + "/../secret.bmp", 404, "", ""},
+      {local + "/pics/%2e%2e/%2e%2e/secret.bmp", 404, "", ""},
+      {local + "/pics%5c..%5c..%5csecret.bmp", 404, "", ""},
+      {"http://example.com/pics/logo.bmp", 502, "", ""},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.url);
+    RawResponse r = Get(row.url);
+    EXPECT_EQ(row.status, r.status) << r.body;
+    if (row.status != 200) continue;
+    EXPECT_EQ(row.type, r.Header("content-type"));
+    EXPECT_TRUE(r.body == (row.body.empty() ? ReadFile(static_dir_ + "/pics/logo.bmp") : row.body));
+  }
+  // The endpoints keep their paths: the home page and the control requests.
+  EXPECT_EQ(200, Get(local + "/").status);
+  EXPECT_EQ(200, Get(local + "/_control/faults").status);
+}
+
 TEST_F(TransloadTest, MissingUrlIsABadRequest) {
   ModuleForm form;
   form.AddField("xml", "yes");

@@ -605,5 +605,32 @@ check "... having sent all three" \
   test "$(grep -c '^POST http://tavlora.test:80/ 200 .*file:fileupload=\(kept\|beach\|shot1a2b\).png' "$service_log")" = 3
 rm -rf "$temp/kept.png" "$temp/holiday"
 
+# --- page addresses: a page on 127.0.0.1 and the computer's files it names -------
+# The page comes from a service's static folder and names a private picture
+# and /etc/passwd by file URLs beside a picture of its own: a web page shows
+# no files of the computer, so both are left out and said so, and nothing of
+# them reaches the service; the page's own picture goes as its capture.
+mkdir -p "$work/static"
+cp examples/sample.png "$work/static/shown.png"
+cp examples/sample.png "$work/private.png"
+printf '<p><img src="file:///Z:%s/private.png"> <img src="shown.png"> <img src="file:///Z:/etc/passwd"></p>\n' \
+  "$work" >"$work/static/page.html"
+start_service --static "$work/static"
+page_url="http://127.0.0.1:$port/page.html"
+out=$(tav --service "127.0.0.1:$port" page "$page_url" 2>"$work/pageurl.err"); code=$?
+check "page of an address exits 1 when it leaves files out" test "$code" = 1
+check "... naming each file left out" \
+  bash -c 'grep -q "^tavlora: refused file:///Z:$2/private.png: Files of your computer named by a web page are not uploaded$" "$1" &&
+           grep -q "^tavlora: refused file:///Z:/etc/passwd: " "$1"' _ "$work/pageurl.err" "$work"
+check "... and sends the page's own picture as its capture" \
+  grep -q '^POST http://tavlora.test:80/ 200 .*file:fileupload=shown[0-9a-f]*\.\(bmp\|jpg\);' "$service_log"
+out=$(tav --service "127.0.0.1:$port" page "$page_url" --image 1 transload 2>"$work/pageurl.err"); code=$?
+check "page of an address --image on a file exits 1, saying so" \
+  bash -c '[ "$1" = 1 ] && grep -q "^tavlora: refused file:///Z:.*/private.png: " "$2"' _ "$code" "$work/pageurl.err"
+check "... and the service saw one upload, of neither file" \
+  bash -c '[ "$(grep -c "^POST " "$1")" = 1 ] && ! grep -q "private\|passwd\|root:" "$1"' _ "$service_log"
+check "page of an address the service lacks exits 1" \
+  bash -c '! "$@" >/dev/null 2>&1' _ "$root/tavlora" --profile "$work/profile" --service "127.0.0.1:$port" page "http://127.0.0.1:$port/none.html"
+
 echo "$failures failed"
 [ "$failures" = 0 ]

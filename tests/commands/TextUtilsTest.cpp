@@ -56,7 +56,9 @@ TEST(TextUtilsTest, SafeFileNameReplacesTheEighteenCharacters) {
   EXPECT_EQ(std::string("a\0_b", 4), MakeSafeFileName(withZero));
 }
 
-TEST(TextUtilsTest, ServiceUrlsContainTheDomainInAnyCase) {
+// An address is the service's by its host alone: the domain or a subdomain
+// of it, whatever the case, port, user name, path or query say.
+TEST(TextUtilsTest, ServiceUrlsAreThoseWhoseHostIsTheDomainOrASubdomain) {
   const std::string domain = ServiceDomain;
   std::string upper = domain;
   CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
@@ -64,10 +66,33 @@ TEST(TextUtilsTest, ServiceUrlsContainTheDomainInAnyCase) {
     std::string text;
     bool expected;
   } cases[] = {
+      {"http://" + domain + "/", true},
       {"http://www." + domain + "/x.jpg", true},
-      {"HTTP://IMG." + upper + "/X.JPG", true},
-      {"http://other.example/?ref=" + domain, true},
-      {"http://other.example/a.jpg", false},
+      {"HTTP://IMG3." + upper + "/I/ABC/X.JPG", true},
+      {"http://img3." + domain + ":8080/i/abc/x.jpg", true},
+      {"http://" + domain + "./x.jpg", true},
+      {"https://a.b." + domain + "?q", true},
+      {"http://" + domain, true},
+      {"http://user:secret@www." + domain + "/x.jpg", true},
+      {"http://" + domain + "#top", true},
+      // The domain named anywhere but in the host.
+      {"http://127.0.0.1:8080/pic.png?ref=" + domain, false},
+      {"http://other.example/" + domain + "/x.jpg", false},
+      {"http://other.example/#" + domain, false},
+      {"http://" + domain + "@127.0.0.1/x.jpg", false},
+      {"http://www." + domain + ":pw@127.0.0.1:81/x.jpg", false},
+      {"http://127.0.0.1\\@" + domain + "/x.jpg", false},
+      // Hosts that only look like it.
+      {"http://" + domain + ".evil.example/x.jpg", false},
+      {"http://evil" + domain + "/x.jpg", false},
+      {"http://." + domain + "/x.jpg", false},
+      {"http://" + domain + ":http/x.jpg", false},
+      {"http://[::1]/" + domain, false},
+      // No address at all, or one without a host.
+      {domain + "/x.jpg", false},
+      {"www." + domain, false},
+      {"file:///C:/" + domain + "/x.jpg", false},
+      {"1http://" + domain + "/", false},
       {"", false},
   };
   for (const auto& row : cases) {

@@ -9,11 +9,13 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/runtime/dom/ContentViewer.h"
 #include "host/runtime/dom/HtmlDocument.h"
+#include "host/runtime/dom/PageUrl.h"
 #include "host/runtime/dom/XulDocument.h"
 #include "tests/commands_page/PageCommandsFixture.h"
 #include "tests/support/DialogDriver.h"
@@ -115,6 +117,20 @@ class PageImageCommandsTest : public PageCommandsTest {
   HtmlImageElement* AddImage(const std::wstring& aSrc, int aWidth, int aHeight) {
     return mPage->AppendImage(aSrc, ImagePixels::Solid(aWidth, aHeight, 0x2266AA)).Get();
   }
+  // "file:///" + the path with its back-slashes turned, the prefix in
+  // capitals or not.
+  static std::wstring FileUrlOf(const std::wstring& aPath, bool aCapitals) {
+    std::wstring url = (aCapitals ? L"FILE:///" : L"file:///") + aPath;
+    for (wchar_t& c : url)
+      if (c == L'\\') c = L'/';
+    return url;
+  }
+  // The message that names the addresses a page command left out.
+  static std::wstring LeftOutMessage(const std::vector<std::wstring>& aAddresses) {
+    std::wstring text = L"Files of your computer named by a web page are not uploaded:";
+    for (const std::wstring& address : aAddresses) text += L"\n" + address;
+    return text;
+  }
   nsISupports* Viewer() const { return static_cast<nsIContentViewerEdit*>(mViewer.Get()); }
   nsISupports* Chrome() const { return static_cast<nsIDOMXULDocument*>(mChrome.Get()); }
   nsISupports* Document() const { return static_cast<nsIDOMHTMLDocument*>(mPage.Get()); }
@@ -151,38 +167,109 @@ class PageImageCommandsTest : public PageCommandsTest {
 
 
 
-TEST_F(PageImageCommandsTest, LocalFilesAndServiceImagesAreHandedOverUncaptured) {
+// A file URL goes as it is only from a page that is a local file itself;
+// a web page's file URL is captured from what the page shows, as any
+// foreign image. An image of the service goes by its address from any page.
+TEST_F(PageImageCommandsTest, FileUrlsGoAsTheyAreOnlyFromLocalPages) {
   ComPtr<nsIToolbarService> toolbar = Toolbar();
   ASSERT_TRUE(toolbar);
-  const std::wstring local = MakeImage(L"local.png");
-  std::wstring localUrl = L"FILE:///" + local;
-  for (wchar_t& c : localUrl)
-    if (c == L'\\') c = L'/';
+  const std::wstring localUrl = FileUrlOf(MakeImage(L"local.png"), true);
   const std::wstring hosted = HostedImage(L"hosted.png");
+  const std::wstring localPage = FileUrlOfPath(mFiles.File(L"page.html"));
+  const std::wstring webPage = L"http://pictures.example/p/";
   struct Case {
     const char* name;
+    std::wstring pageUrl;
     std::wstring url;
     const char* endpoint;
     const char* field;
-    std::string value;
+    std::string value;  // empty: a capture of local.png
   };
   const Case cases[] = {
-      {"a file URL in capitals", localUrl, kUploadEndpoint, "fileupload", "local.png"},
-      {"an image on the service", hosted, kTransloadEndpoint, "url", Narrow(hosted)},
+      {"a file URL in capitals on a local page", localPage, localUrl, kUploadEndpoint, "fileupload",
+       "local.png"},
+      {"a file URL on a web page", webPage, localUrl, kUploadEndpoint, "fileupload", ""},
+      {"an image on the service on a web page", webPage, hosted, kTransloadEndpoint, "url",
+       Narrow(hosted)},
+      {"an image on the service on a local page", localPage, hosted, kTransloadEndpoint, "url",
+       Narrow(hosted)},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     ASSERT_NO_FATAL_FAILURE(PutSentinelOnClipboard());
-    HtmlImageElement* image = AddImage(row.url, 200, 150);
+    ComPtr<HtmlDocument> page(new HtmlDocument(row.pageUrl));
+    HtmlImageElement* image =
+        page->AppendImage(row.url, ImagePixels::Solid(200, 150, 0x2266AA)).Get();
     EXPECT_EQ(NS_OK, toolbar->TransloadImage(Narrow(row.url).c_str(), Viewer(), Chrome(),
                                              image->AsNode()));
     ASSERT_TRUE(WaitForRunsToEnd());
     const std::vector<LoggedRequest> posts = NewPosts();
     ASSERT_EQ(1u, posts.size());
     EXPECT_EQ(row.endpoint, posts[0].url);
-    EXPECT_EQ(row.value, posts[0].Field(row.field));
-    // No copy was made: the clipboard keeps what it held.
-    EXPECT_TRUE(SentinelStillOnClipboard());
+    if (row.value.empty()) {
+      // Sent is the picture the page shows, and the capture is gone.
+      EXPECT_TRUE(IsCaptureName(posts[0].Field(row.field), "local", "jpg"))
+          << posts[0].Field(row.field);
+      EXPECT_FALSE(SentinelStillOnClipboard());
+    } else {
+      EXPECT_EQ(row.value, posts[0].Field(row.field));
+      // No copy was made: the clipboard keeps what it held.
+      EXPECT_TRUE(SentinelStillOnClipboard());
+    }
+    EXPECT_TRUE(FilesIn(mCaptures).empty());
+  }
+}
+
+// A web page's file URL that shows no picture has nothing to capture: the
+// single-image commands send nothing and say which address they left out.
+TEST_F(PageImageCommandsTest, AWebPagesFileWithoutAPictureIsLeftOutAndTheUserTold) {
+  ComPtr<nsIToolbarService> toolbar = Toolbar();
+  ASSERT_TRUE(toolbar);
+  SetBoolPref("logged", true);
+  const std::wstring privateUrl = FileUrlOf(MakeImage(L"private.png"), false);
+  HtmlImageElement* shown = AddImage(privateUrl, 0, 0);
+  ComPtr<HtmlDocument> gone(new HtmlDocument(FileUrlOfPath(mFiles.File(L"gone.html"))));
+  ComPtr<HtmlImageElement> orphan = gone->AppendImage(privateUrl, ImagePixels());
+  gone.Reset();  // a node whose page has closed tells no page
+  struct Case {
+    const char* name;
+    const char* command;
+    nsISupports* node;
+  };
+  const Case cases[] = {
+      {"transloadImage", "transload", shown->AsNode()},
+      {"postImageToBlog", "blog", shown->AsNode()},
+      {"tagImage", "tag", shown->AsNode()},
+      {"no image node", "transload", nullptr},
+      {"an image of a closed page", "blog", orphan->AsNode()},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string url = Narrow(privateUrl);
+    std::unique_ptr<DialogAnswer> tags;
+    if (std::string(row.command) == "tag")
+      tags = std::make_unique<DialogAnswer>(L"", kTagsText, 0, 5000, [](HWND aDialog) {
+        HWND box = GetDlgItem(aDialog, kTagsBoxId);
+        SetWindowTextW(box, L"secret");
+        PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+      });
+    DialogAnswer told(kBoxCaption, LeftOutMessage({privateUrl}), IDOK);
+    nsresult rv = NS_OK;
+    if (std::string(row.command) == "transload")
+      rv = toolbar->TransloadImage(url.c_str(), Viewer(), Chrome(), row.node);
+    else if (std::string(row.command) == "blog")
+      rv = toolbar->PostImageToBlog(url.c_str(), Viewer(), Chrome(), row.node);
+    else
+      rv = toolbar->TagImage(url.c_str(), 0, 0, Viewer(), Chrome(), row.node);
+    EXPECT_EQ(NS_OK, rv);
+    // The message comes before the command returns; a run that should not
+    // be there is let end first, as the answering threads read its windows.
+    ASSERT_TRUE(WaitForRunsToEnd());
+    if (tags) {
+      EXPECT_TRUE(tags->Wait()) << "no tags prompt";
+    }
+    EXPECT_TRUE(told.Wait()) << "no message naming the address left out";
+    EXPECT_TRUE(NewPosts().empty());
     EXPECT_TRUE(FilesIn(mCaptures).empty());
   }
 }
@@ -319,6 +406,65 @@ TEST_F(PageImageCommandsTest, OfTwoTickedImagesOnlyTheOneOffTheServiceIsCaptured
   EXPECT_TRUE(IsCaptureName(posts[1].Field("fileupload"), "cat", "bmp"))
       << posts[1].Field("fileupload");
   EXPECT_TRUE(FilesIn(mCaptures).empty());
+}
+
+// From a web page, the ticked file URLs are captured from what the page
+// shows or, with no picture, left out with a message that names them; the
+// others go on. A local page's file URLs go as they are.
+TEST_F(PageImageCommandsTest, PageUploadsSendAWebPagesFilesOnlyAsTheirCaptures) {
+  ComPtr<nsIToolbarService> toolbar = Toolbar();
+  ASSERT_TRUE(toolbar);
+  const std::wstring privateUrl = FileUrlOf(MakeImage(L"private.png"), false);
+  const std::wstring shownUrl = FileUrlOf(MakeImage(L"shown.png"), true);
+  const std::wstring webPage = L"http://pictures.example/p/";
+  struct Picture {
+    std::wstring src;
+    int size;  // 0: no picture shown
+  };
+  struct Case {
+    const char* name;
+    std::wstring pageUrl;
+    std::vector<Picture> pictures;
+    std::vector<std::wstring> leftOut;
+    std::vector<std::string> sent;  // "=NAME": that file name; "~BASE": a capture of BASE
+  };
+  const Case cases[] = {
+      {"a web page",
+       webPage,
+       {{privateUrl, 0}, {shownUrl, 50}, {L"http://pictures.example/p/cat.png", 40}},
+       {privateUrl},
+       {"~shown", "~cat"}},
+      {"a web page of a file alone", webPage, {{privateUrl, 0}, {privateUrl, 0}},
+       {privateUrl, privateUrl}, {}},
+      {"a local page", FileUrlOfPath(mFiles.File(L"page.html")),
+       {{privateUrl, 0}, {shownUrl, 50}}, {}, {"=private.png", "=shown.png"}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    mPage = ComPtr<HtmlDocument>(new HtmlDocument(row.pageUrl));
+    for (const Picture& picture : row.pictures) AddImage(picture.src, picture.size, picture.size);
+    DialogAnswer selection(kSelectionCaption, L"", IDOK);
+    std::unique_ptr<DialogAnswer> told;
+    if (!row.leftOut.empty())
+      told = std::make_unique<DialogAnswer>(kBoxCaption, LeftOutMessage(row.leftOut), IDOK);
+    EXPECT_EQ(NS_OK, toolbar->UploadPageImages(Document(), Viewer(), Chrome()));
+    ASSERT_TRUE(WaitForRunsToEnd());
+    ASSERT_TRUE(selection.Wait()) << "no selection dialog";
+    if (told) {
+      EXPECT_TRUE(told->Wait()) << "no message naming the addresses left out";
+    }
+    const std::vector<LoggedRequest> posts = NewPosts();
+    ASSERT_EQ(row.sent.size(), posts.size());
+    for (size_t i = 0; i < posts.size(); ++i) {
+      const std::string sent = posts[i].Field("fileupload");
+      const std::string& expected = row.sent[i];
+      if (expected[0] == '=')
+        EXPECT_EQ(expected.substr(1), sent);
+      else
+        EXPECT_TRUE(IsCaptureName(sent, expected.substr(1), "bmp")) << sent;
+    }
+    EXPECT_TRUE(FilesIn(mCaptures).empty());
+  }
 }
 
 // The dialog lists only images with a source: the capture takes the image

@@ -47,6 +47,8 @@ class ListlessDocument final : public HostObject<nsIDOMHTMLDocument> {
   HOST_DOM_NODE_NOT_IMPLEMENTED
   HOST_DOM_DOCUMENT_NOT_IMPLEMENTED
   HOST_DOM_HTML_DOCUMENT_NOT_IMPLEMENTED
+  HOST_NOT_IMPLEMENTED(GetOwnerDocument(nsIDOMDocument**))
+  HOST_NOT_IMPLEMENTED(GetURL(nsAString&))
   HOST_NOT_IMPLEMENTED(GetImages(nsIDOMHTMLCollection**))
 
  protected:

@@ -28,6 +28,7 @@ class RecordingTextArea final : public HostObject<nsIDOMHTMLTextAreaElement> {
   std::vector<size_t> historyAtWrite;
 
   HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_NOT_IMPLEMENTED(GetOwnerDocument(nsIDOMDocument**))
   HOST_DOM_ELEMENT_NOT_IMPLEMENTED
   HOST_DOM_HTML_ELEMENT_NOT_IMPLEMENTED
   HOST_DOM_HTML_TEXT_AREA_NOT_IMPLEMENTED

@@ -1,6 +1,7 @@
-// A page read from a real HTML file: its text areas, its images with their
-// absolute addresses and pictures, decoded from files beside it or fetched
-// from the stand-in service on 127.0.0.1, straight or through the proxy.
+// A page read from a real HTML file or fetched from an address on 127.0.0.1:
+// its text areas, its images with their absolute addresses and pictures,
+// decoded from files beside it or fetched from the stand-in service on
+// 127.0.0.1, straight or through the proxy.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -159,3 +160,59 @@ TEST_F(HtmlPageLoaderTest, AMissingFileGivesNoPage) {
 }
 
 }  // namespace
+
+// A page fetched from an address on 127.0.0.1 (the service's static folder)
+// is that address, resolves its references against it and, as a browser,
+// shows no picture of a file URL: only a local page reads the computer's files.
+TEST_F(HtmlPageLoaderTest, APageFromAnAddressShowsNoPicturesOfTheComputersFiles) {
+  ASSERT_TRUE(WriteFilledPicture(mFolder.File(L"red.png"), 30, 20, L"image/png", RGB(255, 0, 0)));
+  const std::wstring fileUrl = FileUrlOfPath(mFolder.File(L"red.png"));
+  WritePage("<textarea>t</textarea><img src=\"red.png\"><img src=\"" + WideToUtf8(fileUrl) +
+            "\"><img src=\"/missing.png\">");
+  StandInService service;
+  ASSERT_TRUE(service.Start({"--static", UnixPathOf(mFolder.path())})) << service.error();
+  ASSERT_EQ(NS_OK, mHost.Start(false));
+
+  const std::string address = service.DirectUrl("/page.html");
+  const HtmlPageLoad load = LoadHtmlPage(Utf8ToWide(address));
+  ASSERT_TRUE(load.page) << load.error;
+  EXPECT_EQ(Utf8ToWide(address), load.page->url());
+  ASSERT_EQ(1u, load.page->TextAreas().size());
+  const std::vector<SeenImage> images = Images(*load.page.Get());
+  ASSERT_EQ(3u, images.size());
+  EXPECT_EQ(Utf8ToWide(service.DirectUrl("/red.png")), images[0].src);
+  EXPECT_EQ(30, images[0].width);
+  EXPECT_EQ(0xFF0000u, images[0].corner);
+  EXPECT_EQ(fileUrl, images[1].src);
+  EXPECT_EQ(0, images[1].width);
+  EXPECT_EQ(0, images[2].width);
+  ASSERT_EQ(2u, load.warnings.size());
+  EXPECT_NE(std::string::npos, load.warnings[0].find("not shown")) << load.warnings[0];
+  EXPECT_NE(std::string::npos, load.warnings[1].find("answered 404")) << load.warnings[1];
+
+  // The same file read as a local page shows its file's picture.
+  const HtmlPageLoad local = LoadHtmlPage(mFolder.File(L"page.html"));
+  ASSERT_TRUE(local.page) << local.error;
+  EXPECT_EQ(30, Images(*local.page.Get())[1].width);
+}
+
+TEST_F(HtmlPageLoaderTest, AnAddressThatCannotBeLoadedGivesNoPage) {
+  StandInService service;
+  ASSERT_TRUE(service.Start()) << service.error();
+  ASSERT_EQ(NS_OK, mHost.Start(false));
+  const struct {
+    std::string address;
+    const char* why;
+  } cases[] = {
+      // A service without a static folder has no such page.
+      {service.DirectUrl("/page.html"), "answered 404"},
+      // Without the proxy, nothing off this machine is fetched.
+      {"http://pictures.example/page.html", "not fetched"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.address);
+    const HtmlPageLoad load = LoadHtmlPage(Utf8ToWide(row.address));
+    EXPECT_FALSE(load.page);
+    EXPECT_NE(std::string::npos, load.error.find(row.why)) << load.error;
+  }
+}

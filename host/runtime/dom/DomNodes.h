@@ -22,6 +22,7 @@ class DomNode final : public HostObject<nsIDOMNode> {
 
   // What nothing here calls.
   HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_NOT_IMPLEMENTED(GetOwnerDocument(nsIDOMDocument**))
 
  private:
   explicit DomNode(IXMLDOMNode* aNode) : mNode(aNode) {}
@@ -52,6 +53,7 @@ class DomDocument final : public HostObject<nsIDOMDocument> {
 
   // What nothing here calls.
   HOST_DOM_NODE_NOT_IMPLEMENTED
+  HOST_NOT_IMPLEMENTED(GetOwnerDocument(nsIDOMDocument**))
   HOST_DOM_DOCUMENT_NOT_IMPLEMENTED
 
  protected:

@@ -34,6 +34,12 @@ NS_IMETHODIMP HtmlDocument::GetElementsByTagName(const nsAString& aTagName,
   return NS_OK;
 }
 
+NS_IMETHODIMP HtmlDocument::GetOwnerDocument(nsIDOMDocument** aOwnerDocument) {
+  if (!aOwnerDocument) return NS_ERROR_NULL_POINTER;
+  *aOwnerDocument = nullptr;
+  return NS_OK;
+}
+
 NS_IMETHODIMP HtmlDocument::GetImages(nsIDOMHTMLCollection** aImages) {
   if (!aImages) return NS_ERROR_NULL_POINTER;
   *aImages = Collect(L"IMG").Take();

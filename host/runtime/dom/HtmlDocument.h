@@ -26,6 +26,10 @@ class HtmlDocument final : public HostObject<nsIDOMHTMLDocument> {
   NS_IMETHOD GetElementsByTagName(const nsAString& aTagName, nsIDOMNodeList** aResult) override;
   // nsIDOMHTMLDocument: the IMG elements in document order.
   NS_IMETHOD GetImages(nsIDOMHTMLCollection** aImages) override;
+  // Its address: a file URL for a page read from a file.
+  NS_IMETHOD GetURL(nsAString& aURL) override { return aURL.Assign(mUrl); }
+  // A document belongs to no other document.
+  NS_IMETHOD GetOwnerDocument(nsIDOMDocument** aOwnerDocument) override;
 
   const std::wstring& url() const { return mUrl; }
 

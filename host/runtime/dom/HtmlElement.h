@@ -14,6 +14,10 @@ class HtmlElement final : public HostObject<nsIDOMHTMLElement>, public HtmlEleme
 
   NS_IMETHOD GetNodeValue(nsAString& aNodeValue) override { return aNodeValue.Assign(L""); }
   NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
+  // The page that holds it; null once the page is gone.
+  NS_IMETHOD GetOwnerDocument(nsIDOMDocument** aOwnerDocument) override {
+    return OwnerDocument(aOwnerDocument);
+  }
 
   nsIDOMNode* AsNode() override { return this; }
 

@@ -20,6 +20,9 @@ class HtmlElementBase {
   HtmlDocument* document() const { return mDocument; }
   // The element's node face (not AddRef'ed).
   virtual nsIDOMNode* AsNode() = 0;
+  // nsIDOMNode's GetOwnerDocument for the element classes: the document,
+  // AddRef'ed, or null once it is gone.
+  nsresult OwnerDocument(nsIDOMDocument** aOwnerDocument) const;
 
  protected:
   HtmlElementBase(std::wstring aTagName, HtmlDocument* aDocument);

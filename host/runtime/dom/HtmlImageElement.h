@@ -27,6 +27,10 @@ class HtmlImageElement final : public HostObject<nsIDOMHTMLImageElement>, public
 
   NS_IMETHOD GetNodeValue(nsAString& aNodeValue) override { return aNodeValue.Assign(L""); }
   NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
+  // The page that holds it; null once the page is gone.
+  NS_IMETHOD GetOwnerDocument(nsIDOMDocument** aOwnerDocument) override {
+    return OwnerDocument(aOwnerDocument);
+  }
   NS_IMETHOD GetSrc(nsAString& aSrc) override { return aSrc.Assign(mSrc); }
   NS_IMETHOD SetSrc(const nsAString& aSrc) override;
   // The size of the picture shown.

@@ -88,18 +88,29 @@ bool FetchBytes(const std::wstring& aUrl, std::string& aBytes, std::string& aErr
   return true;
 }
 
-// The picture of an image at the absolute aUrl, or why there is none.
-bool PictureOf(const std::wstring& aUrl, ImagePixels& aPicture, std::string& aWhy) {
+// The bytes at an http address that stays on this machine.
+bool FetchLocalBytes(const std::wstring& aUrl, std::string& aBytes, std::string& aWhy) {
+  if (!FetchStaysLocal(aUrl)) {
+    aWhy = "not fetched: only addresses on 127.0.0.1 are, or any while the proxy is there";
+    return false;
+  }
+  return FetchBytes(aUrl, aBytes, aWhy);
+}
+
+// The picture of an image at the absolute aUrl on a page that is a local
+// file (aLocalPage) or not, or why there is none.
+bool PictureOf(const std::wstring& aUrl, bool aLocalPage, ImagePixels& aPicture,
+               std::string& aWhy) {
   std::string bytes;
   const std::wstring scheme = SchemeOf(aUrl);
   if (scheme == L"file") {
-    if (!ReadFileBytes(PathOfFileUrl(aUrl), bytes, aWhy)) return false;
-  } else if (scheme == L"http" || scheme == L"https") {
-    if (!FetchStaysLocal(aUrl)) {
-      aWhy = "not fetched: only addresses on 127.0.0.1 are, or any while the proxy is there";
+    if (!aLocalPage) {
+      aWhy = "not shown: a page from an address shows no files of the computer";
       return false;
     }
-    if (!FetchBytes(aUrl, bytes, aWhy)) return false;
+    if (!ReadFileBytes(PathOfFileUrl(aUrl), bytes, aWhy)) return false;
+  } else if (IsPageAddress(aUrl)) {
+    if (!FetchLocalBytes(aUrl, bytes, aWhy)) return false;
   } else {
     aWhy = "no picture for this kind of address";
     return false;
@@ -126,18 +137,34 @@ bool FetchStaysLocal(const std::wstring& aUrl) {
   return colon != std::wstring::npos && IsLocalHost(proxy.substr(0, colon));
 }
 
-HtmlPageLoad LoadHtmlPage(const std::wstring& aPath) {
-  HtmlPageLoad load;
-  wchar_t full[MAX_PATH * 2] = L"";
-  const DWORD length = GetFullPathNameW(aPath.c_str(), MAX_PATH * 2, full, nullptr);
-  if (length == 0 || length >= MAX_PATH * 2) {
-    load.error = "not a path: " + WideToUtf8(aPath);
-    return load;
-  }
-  std::string bytes;
-  if (!ReadFileBytes(full, bytes, load.error)) return load;
+bool IsPageAddress(const std::wstring& aPlace) {
+  const std::wstring scheme = SchemeOf(aPlace);
+  return scheme == L"http" || scheme == L"https";
+}
 
-  const std::wstring address = FileUrlOfPath(full);
+HtmlPageLoad LoadHtmlPage(const std::wstring& aPlace) {
+  HtmlPageLoad load;
+  std::string bytes;
+  std::wstring address;
+  if (IsPageAddress(aPlace)) {
+    std::string why;
+    if (!FetchLocalBytes(aPlace, bytes, why)) {
+      load.error = "cannot load " + WideToUtf8(aPlace) + ": " + why;
+      return load;
+    }
+    address = aPlace;
+  } else {
+    wchar_t full[MAX_PATH * 2] = L"";
+    const DWORD length = GetFullPathNameW(aPlace.c_str(), MAX_PATH * 2, full, nullptr);
+    if (length == 0 || length >= MAX_PATH * 2) {
+      load.error = "not a path: " + WideToUtf8(aPlace);
+      return load;
+    }
+    if (!ReadFileBytes(full, bytes, load.error)) return load;
+    address = FileUrlOfPath(full);
+  }
+  const bool localPage = SchemeOf(address) == L"file";
+
   const HtmlPageScan scan = ScanHtmlPage(PageText(bytes));
   const std::wstring base =
       scan.baseHref.empty() ? address : ResolvePageUrl(address, scan.baseHref);
@@ -152,7 +179,7 @@ HtmlPageLoad LoadHtmlPage(const std::wstring& aPath) {
     const std::wstring src = ResolvePageUrl(base, part.text);
     ImagePixels picture;
     std::string why = "no src";
-    if (!src.empty() && !PictureOf(src, picture, why)) picture = ImagePixels();
+    if (!src.empty() && !PictureOf(src, localPage, picture, why)) picture = ImagePixels();
     if (src.empty() || picture.rgb.empty())
       load.warnings.push_back("image " + std::to_string(imageNumber) + " (" + WideToUtf8(src) +
                               "): " + why);

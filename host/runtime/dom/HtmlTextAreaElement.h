@@ -18,6 +18,10 @@ class HtmlTextAreaElement final : public HostObject<nsIDOMHTMLTextAreaElement>,
 
   NS_IMETHOD GetNodeValue(nsAString& aNodeValue) override { return aNodeValue.Assign(L""); }
   NS_IMETHOD GetFirstChild(nsIDOMNode** aFirstChild) override;
+  // The page that holds it; null once the page is gone.
+  NS_IMETHOD GetOwnerDocument(nsIDOMDocument** aOwnerDocument) override {
+    return OwnerDocument(aOwnerDocument);
+  }
   NS_IMETHOD GetValue(nsAString& aValue) override { return aValue.Assign(mValue); }
   NS_IMETHOD SetValue(const nsAString& aValue) override;
   NS_IMETHOD Focus() override;
