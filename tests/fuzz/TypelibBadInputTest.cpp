@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "host/runtime/Host.h"
 #include "host/runtime/xpt/InterfaceInfo.h"
@@ -92,10 +93,6 @@ struct Outcomes {
     ++(aRead ? read : refused);
     return problem;
   }
-  std::string Count(const std::string& aBytes) {
-    bool wasRead = false;
-    return Count(aBytes, wasRead);
-  }
 };
 
 // Bytes that mean something to the reader: type prefixes, flags, counts,
@@ -144,50 +141,51 @@ TEST(TypelibBadInputTest, TheRealTypelibIsReadAndEveryCutOfItIsRefused) {
   EXPECT_EQ(cuts, outcomes.refused);
 }
 
-TEST(TypelibBadInputTest, MutatedCopiesAreReadOrRefused) {
-  const std::string real = RealTypelib();
-  ASSERT_GT(real.size(), 100u) << "the build's components\\tavlora.xpt is missing";
-  BadInputRun run("TypelibMutations");
+// aCount typelibs made by aMake from the run's seed, through Check: some
+// get past the header and are read, and some are refused.
+void SomeReadSomeRefused(const std::string& aRun, size_t aCount,
+                         const std::function<std::string(RandomText&)>& aMake) {
+  BadInputRun run(aRun);
   Outcomes outcomes(run);
   RandomText random(run.seed());
   run.Inputs<std::string>(
-      20000,
-      [&] {
-        std::string bytes = random.Mutate(real, kPieces);
-        // Half of them keep the header's length right, so the records are read.
-        if (random.OneIn(2)) AdmitLength(bytes);
-        return bytes;
-      },
-      [&](const std::string& aBytes) { return outcomes.Count(aBytes); });
-  EXPECT_GT(outcomes.read, 0u) << "no mutated copy was read: the records were never reached";
-  EXPECT_GT(outcomes.refused, 0u) << "every mutated copy was read";
+      aCount, [&] { return aMake(random); },
+      [&](const std::string& aBytes) {
+        bool wasRead = false;
+        return outcomes.Count(aBytes, wasRead);
+      });
+  EXPECT_GT(outcomes.read, 0u) << aRun << ": none was read, the records were never reached";
+  EXPECT_GT(outcomes.refused, 0u) << aRun << ": every one was read";
+}
+
+TEST(TypelibBadInputTest, MutatedCopiesAreReadOrRefused) {
+  const std::string real = RealTypelib();
+  ASSERT_GT(real.size(), 100u) << "the build's components\\tavlora.xpt is missing";
+  SomeReadSomeRefused("TypelibMutations", 20000, [&](RandomText& aRandom) {
+    std::string bytes = aRandom.Mutate(real, kPieces);
+    // Half of them keep the header's length right, so the records are read.
+    if (aRandom.OneIn(2)) AdmitLength(bytes);
+    return bytes;
+  });
 }
 
 TEST(TypelibBadInputTest, RandomBytesBehindARealHeaderAreRefusedOrRead) {
   const std::string real = RealTypelib();
   ASSERT_GT(real.size(), 100u) << "the build's components\\tavlora.xpt is missing";
-  BadInputRun run("TypelibRandom");
-  Outcomes outcomes(run);
-  RandomText random(run.seed());
-  run.Inputs<std::string>(
-      10000,
-      [&] {
-        // The magic and version, then random counts, offsets and records.
-        std::string bytes = real.substr(0, 18);
-        const size_t length = random.Between(0, 600);
-        while (bytes.size() < 18 + length) {
-          if (random.OneIn(4)) {
-            bytes += kPieces[random.Between(0, kPieces.size() - 1)];
-          } else {
-            bytes += static_cast<char>(random.Between(0, 255));
-          }
-        }
-        if (random.OneIn(2)) AdmitLength(bytes);
-        return bytes;
-      },
-      [&](const std::string& aBytes) { return outcomes.Count(aBytes); });
-  EXPECT_GT(outcomes.read, 0u) << "no random typelib was read: the run never got past the header";
-  EXPECT_GT(outcomes.refused, 0u) << "every random typelib was read";
+  SomeReadSomeRefused("TypelibRandom", 10000, [&](RandomText& aRandom) {
+    // The magic and version, then random counts, offsets and records.
+    std::string bytes = real.substr(0, 18);
+    const size_t length = aRandom.Between(0, 600);
+    while (bytes.size() < 18 + length) {
+      if (aRandom.OneIn(4)) {
+        bytes += kPieces[aRandom.Between(0, kPieces.size() - 1)];
+      } else {
+        bytes += static_cast<char>(aRandom.Between(0, 255));
+      }
+    }
+    if (aRandom.OneIn(2)) AdmitLength(bytes);
+    return bytes;
+  });
 }
 
 }  // namespace
