@@ -46,6 +46,10 @@ BadInputRun::BadInputRun(std::string aName, RunBounds aBounds)
   std::fflush(stdout);
 }
 
+std::size_t& BadInputRun::Figure(std::string aName) {
+  return mFigures.emplace_back(std::move(aName), 0).second;
+}
+
 void BadInputRun::Tally::Add(std::size_t aIndex, Clock::duration aTook,
                              const std::string& aProblem,
                              const std::function<std::string()>& aShown) {
@@ -60,9 +64,11 @@ void BadInputRun::Tally::Add(std::size_t aIndex, Clock::duration aTook,
 }
 
 void BadInputRun::Report(std::size_t aCount, const Tally& aTally, Clock::duration aTotal) const {
-  std::printf("badinput %s: inputs %zu, broken %zu, slowest ms %.1f (input %zu), total ms %.0f\n",
-              mName.c_str(), aTally.checked, aTally.broken, Milliseconds(aTally.slowest),
-              aTally.slowestIndex, Milliseconds(aTotal));
+  std::string figures;
+  for (const auto& [name, count] : mFigures) figures += ", " + name + " " + std::to_string(count);
+  std::printf("badinput %s: inputs %zu%s, broken %zu, slowest ms %.1f (input %zu), total ms %.0f\n",
+              mName.c_str(), aTally.checked, figures.c_str(), aTally.broken,
+              Milliseconds(aTally.slowest), aTally.slowestIndex, Milliseconds(aTotal));
   std::fflush(stdout);
   if (aTotal > mBounds.total)
     ADD_FAILURE() << "the run passed its bound of " << mBounds.total.count() << " ms after "

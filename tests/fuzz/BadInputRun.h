@@ -7,15 +7,24 @@
 //   RandomText random(run.seed());
 //   run.Inputs<std::string>(100000, [&] { return random.Narrow(...); },
 //                           [](const std::string& aText) -> std::string { ... });
+//
+// A check may count figures of its own, shown in the same line; the caller
+// asserts them after the run:
+//
+//   std::size_t& read = run.Figure("read");
+//   run.Inputs<std::string>(..., [&](const std::string& aBytes) { ...; ++read; ... });
+//   EXPECT_GT(read, 0u);
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "tests/fuzz/InputWatch.h"
 
@@ -38,6 +47,11 @@ class BadInputRun {
   // Prints the run's seed: TAVLORA_SEED, or a fixed default.
   explicit BadInputRun(std::string aName, RunBounds aBounds = {});
   unsigned seed() const { return mSeed; }
+
+  // A counter the check adds to, shown as "aName N" in the run's line
+  // after the inputs, in the order the figures were made. It lives as long
+  // as the run and starts at zero.
+  std::size_t& Figure(std::string aName);
 
   // Runs aCheck on aCount inputs made by aMake, and prints and asserts the
   // figures. aCheck returns an empty text when the input kept every
@@ -70,6 +84,7 @@ class BadInputRun {
   const std::string mName;
   const RunBounds mBounds;
   const unsigned mSeed;
+  std::deque<std::pair<std::string, std::size_t>> mFigures;  // a deque keeps them in place
 };
 
 template <class Input>

@@ -71,6 +71,23 @@ TEST(BadInputRunTest, AThrowingInputFailsTheRunShowingIt) {
       "input 1: threw \"no room\": b");
 }
 
+TEST(BadInputRunTest, FiguresTheCheckCountsAreShownInTheRunsLineInOrder) {
+  BadInputRun run("Figures");
+  size_t& vowels = run.Figure("vowels");
+  size_t& others = run.Figure("others");
+  size_t& never = run.Figure("never");
+  testing::internal::CaptureStdout();
+  run.Inputs<std::string>(6, Letters(), [&](const std::string& aText) {
+    ++(aText == "a" || aText == "e" ? vowels : others);
+    return std::string();
+  });
+  const std::string line = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, line.find("badinput Figures: inputs 6, vowels 2, others 4, never 0, "
+                                         "broken 0, slowest ms "))
+      << line;
+  EXPECT_EQ(0u, never);
+}
+
 TEST(BadInputRunTest, ARunPastItsTotalBoundStopsAndFails) {
   EXPECT_NONFATAL_FAILURE(
       {

@@ -4,31 +4,18 @@
 // refused with a fault, never a crash, within a time bound; what is read
 // holds only indexes that stay inside the file's directory.
 #include <gtest/gtest.h>
-#include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
 
 #include "host/runtime/Host.h"
 #include "host/runtime/xpt/InterfaceInfo.h"
 #include "host/runtime/xpt/ScriptObject.h"
 #include "host/runtime/xpt/Typelib.h"
+#include "tests/fuzz/BadInputRun.h"
 #include "tests/fuzz/RandomText.h"
 
 namespace {
-
-// The most one input may take to be read and resolved.
-constexpr DWORD kBoundMs = 250;
-
-unsigned TypelibSeed(const char* aRun) {
-  unsigned seed = 1224;
-  if (const char* given = std::getenv("TAVLORA_SEED"); given && *given)
-    seed = static_cast<unsigned>(std::strtoul(given, nullptr, 10));
-  std::printf("badinput %s: seed %u (TAVLORA_SEED=%u repeats it)\n", aRun, seed, seed);
-  std::fflush(stdout);
-  return seed;
-}
 
 std::string RealTypelib() {
   std::string bytes;
@@ -94,35 +81,19 @@ void AdmitLength(std::string& aBytes) {
   for (int i = 0; i < 4; ++i) aBytes[20 + i] = static_cast<char>(aBytes.size() >> (24 - 8 * i));
 }
 
-struct Figures {
-  size_t inputs = 0, read = 0, refused = 0, broken = 0;
-  DWORD slowest = 0;
-  std::string first;
+// A run's inputs that were read and that were refused.
+struct Outcomes {
+  explicit Outcomes(BadInputRun& aRun) : read(aRun.Figure("read")), refused(aRun.Figure("refused")) {}
+  size_t& read;
+  size_t& refused;
+
+  // Check of aBytes, with its outcome told in aRead and counted.
+  std::string Count(const std::string& aBytes, bool& aRead) {
+    std::string problem = Check(aBytes, aRead);
+    ++(aRead ? read : refused);
+    return problem;
+  }
 };
-
-void RunInput(Figures& aFigures, size_t aIndex, const std::string& aBytes) {
-  const DWORD before = GetTickCount();
-  bool read = false;
-  const std::string problem = Check(aBytes, read);
-  const DWORD took = GetTickCount() - before;
-  aFigures.slowest = std::max(aFigures.slowest, took);
-  ++aFigures.inputs;
-  ++(read ? aFigures.read : aFigures.refused);
-  std::string broke = problem;
-  if (broke.empty() && took > kBoundMs) broke = "took " + std::to_string(took) + " ms";
-  if (!broke.empty() && aFigures.broken++ == 0)
-    aFigures.first = "input " + std::to_string(aIndex) + " (" + std::to_string(aBytes.size()) +
-                     " bytes): " + broke;
-}
-
-void Print(const char* aName, const Figures& aFigures) {
-  std::printf("badinput %s: inputs %u, read %u, refused %u, crashes 0, broken %u, slowest ms %lu\n",
-              aName, static_cast<unsigned>(aFigures.inputs), static_cast<unsigned>(aFigures.read),
-              static_cast<unsigned>(aFigures.refused), static_cast<unsigned>(aFigures.broken),
-              aFigures.slowest);
-  std::fflush(stdout);
-  EXPECT_EQ(0u, aFigures.broken) << aFigures.first;
-}
 
 // Bytes that mean something to the reader: type prefixes, flags, counts,
 // offsets that point nowhere or everywhere.
@@ -131,62 +102,90 @@ const std::vector<std::string> kPieces = {
     "\x80", "\x40", "\x60", "\x94\x01\x01\x91", std::string("\x92\x00\x02", 3), "\x93\x05", "\x9A",
     "\xBF", std::string("\x00", 1), "\xC0", "XPCOM\nTypeLib\r\n\x1A"};
 
+// The first size bytes of the typelib, the header's length left as it is
+// or made to agree with the cut.
+struct Cut {
+  size_t size = 0;
+  bool admitted = false;
+};
+
 TEST(TypelibBadInputTest, TheRealTypelibIsReadAndEveryCutOfItIsRefused) {
   const std::string real = RealTypelib();
   ASSERT_GT(real.size(), 100u) << "the build's components\\tavlora.xpt is missing";
   bool read = false;
   ASSERT_EQ("", Check(real, read));
   ASSERT_TRUE(read);
-  Figures figures;
-  for (size_t size = 0; size < real.size(); ++size) {
-    std::string cut = real.substr(0, size);
-    RunInput(figures, size, cut);
-    // The same cut with a header that admits it.
-    if (size >= 24) {
-      AdmitLength(cut);
-      RunInput(figures, size, cut);
-    }
-  }
-  Print("TypelibCuts", figures);
-  EXPECT_EQ(0u, figures.read) << "a cut of the typelib was read";
+  BadInputRun run("TypelibCuts");
+  Outcomes outcomes(run);
+  const auto shownCut = [](const Cut& aCut) {
+    return "the first " + std::to_string(aCut.size) + " bytes" +
+           (aCut.admitted ? ", the header's length made to agree" : "");
+  };
+  // Every cut as it is, then those past the length field admitted.
+  const size_t cuts = real.size() + (real.size() - 24);
+  run.Inputs<Cut>(
+      cuts,
+      [&, n = size_t(0)]() mutable {
+        const size_t index = n++;
+        return index < real.size() ? Cut{index, false} : Cut{24 + (index - real.size()), true};
+      },
+      shownCut,
+      [&](const Cut& aCut) {
+        std::string bytes = real.substr(0, aCut.size);
+        if (aCut.admitted) AdmitLength(bytes);
+        bool wasRead = false;
+        const std::string problem = outcomes.Count(bytes, wasRead);
+        return wasRead && problem.empty() ? "read " + shownCut(aCut) : problem;
+      });
+  EXPECT_EQ(0u, outcomes.read) << "a cut of the typelib was read";
+  EXPECT_EQ(cuts, outcomes.refused);
+}
+
+// aCount typelibs made by aMake from the run's seed, through Check: some
+// get past the header and are read, and some are refused.
+void SomeReadSomeRefused(const std::string& aRun, size_t aCount,
+                         const std::function<std::string(RandomText&)>& aMake) {
+  BadInputRun run(aRun);
+  Outcomes outcomes(run);
+  RandomText random(run.seed());
+  run.Inputs<std::string>(
+      aCount, [&] { return aMake(random); },
+      [&](const std::string& aBytes) {
+        bool wasRead = false;
+        return outcomes.Count(aBytes, wasRead);
+      });
+  EXPECT_GT(outcomes.read, 0u) << aRun << ": none was read, the records were never reached";
+  EXPECT_GT(outcomes.refused, 0u) << aRun << ": every one was read";
 }
 
 TEST(TypelibBadInputTest, MutatedCopiesAreReadOrRefused) {
   const std::string real = RealTypelib();
   ASSERT_GT(real.size(), 100u) << "the build's components\\tavlora.xpt is missing";
-  RandomText random(TypelibSeed("TypelibMutations"));
-  Figures figures;
-  for (size_t n = 0; n < 20000; ++n) {
-    std::string bytes = random.Mutate(real, kPieces);
+  SomeReadSomeRefused("TypelibMutations", 20000, [&](RandomText& aRandom) {
+    std::string bytes = aRandom.Mutate(real, kPieces);
     // Half of them keep the header's length right, so the records are read.
-    if (random.OneIn(2)) AdmitLength(bytes);
-    RunInput(figures, n, bytes);
-  }
-  Print("TypelibMutations", figures);
-  EXPECT_GT(figures.read, 0u);
-  EXPECT_GT(figures.refused, 0u);
+    if (aRandom.OneIn(2)) AdmitLength(bytes);
+    return bytes;
+  });
 }
 
 TEST(TypelibBadInputTest, RandomBytesBehindARealHeaderAreRefusedOrRead) {
   const std::string real = RealTypelib();
   ASSERT_GT(real.size(), 100u) << "the build's components\\tavlora.xpt is missing";
-  RandomText random(TypelibSeed("TypelibRandom"));
-  Figures figures;
-  for (size_t n = 0; n < 10000; ++n) {
+  SomeReadSomeRefused("TypelibRandom", 10000, [&](RandomText& aRandom) {
     // The magic and version, then random counts, offsets and records.
     std::string bytes = real.substr(0, 18);
-    const size_t length = random.Between(0, 600);
+    const size_t length = aRandom.Between(0, 600);
     while (bytes.size() < 18 + length) {
-      if (random.OneIn(4)) {
-        bytes += kPieces[random.Between(0, kPieces.size() - 1)];
+      if (aRandom.OneIn(4)) {
+        bytes += kPieces[aRandom.Between(0, kPieces.size() - 1)];
       } else {
-        bytes += static_cast<char>(random.Between(0, 255));
+        bytes += static_cast<char>(aRandom.Between(0, 255));
       }
     }
-    if (random.OneIn(2)) AdmitLength(bytes);
-    RunInput(figures, n, bytes);
-  }
-  Print("TypelibRandom", figures);
+    if (aRandom.OneIn(2)) AdmitLength(bytes);
+    return bytes;
+  });
 }
 
 }  // namespace
