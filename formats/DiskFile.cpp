@@ -5,8 +5,7 @@ BOOL CDiskFile::Close() {
     mHandle.Take();  // INVALID_HANDLE_VALUE becomes null
     return TRUE;
   }
-  // Raw: the result of the close is the caller's.
-  return ::CloseHandle(mHandle.Take());
+  return ::CloseHandle(mHandle.Take());  // raw, not an owner: the caller gets the close's result
 }
 
 bool CDiskFile::Open(const std::string& aPath, DWORD aAccess, DWORD aShareMode,

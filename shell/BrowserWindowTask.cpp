@@ -9,6 +9,7 @@
 #include "base/ModuleResources.h"
 #include "formats/AnsiText.h"
 #include "formats/MultipartForm.h"
+#include "platform/PlatformMemory.h"
 #include "platform/glue.h"
 #include "platform/nsIComponentManager.h"
 #include "platform/nsIStringInputStream.h"
@@ -22,12 +23,6 @@ namespace {
 
 const char kRequestorContractID[] = "@TavloraCorp/nsWebNavRequestor;1";
 const char kStringStreamContractID[] = "@mozilla.org/io/string-input-stream;1";
-
-// A zero-terminated block from nsMemory, freed when the owner goes.
-struct MemoryBlock {
-  char* data = nullptr;
-  ~MemoryBlock() { nsMemory::Free(data); }
-};
 
 }  // namespace
 
@@ -88,12 +83,10 @@ void CBrowserWindowTask::PostFormIntoWindow(const std::wstring& aUrl,
   if (NS_FAILED(postData->SetData(data.data(), static_cast<PRInt32>(data.size())))) return;
 
   std::string headerText = aForm.GetHeaderText();
-  char* copy = nsMemory::CloneString(headerText.c_str());
+  PlatformMemory copy(nsMemory::CloneString(headerText.c_str()));
   if (!copy) return;
-  if (NS_FAILED(headers->AdoptData(copy, static_cast<PRInt32>(headerText.size())))) {
-    nsMemory::Free(copy);
-    return;
-  }
+  if (NS_FAILED(headers->AdoptData(copy.Get(), static_cast<PRInt32>(headerText.size())))) return;
+  copy.Take();  // the stream adopted it
   mRequestor->LoadPageWithPost(aUrl.c_str(), postData.Get(), headers.Get());
 }
 
@@ -106,12 +99,12 @@ bool CBrowserWindowTask::CreateSlideshow(std::string& aId, std::string& aAuthKey
   win::ScopedVariant headerText = win::ScopedVariant::FromText(AnsiToWide(form.GetHeaderText()));
   const std::wstring endpoint = AnsiToWide(TAVLORA_SLIDESHOW_CREATE_URL);
   for (;;) {
-    MemoryBlock id, authKey;
-    if (NS_SUCCEEDED(mPoster->PostSync(endpoint.c_str(), body.Get(), headerText.Get(), &id.data,
-                                       &authKey.data)) &&
-        !SlideshowServerName(id.data ? id.data : "").empty()) {
-      aId = id.data;
-      aAuthKey = authKey.data ? authKey.data : "";
+    PlatformMemory id, authKey;
+    if (NS_SUCCEEDED(mPoster->PostSync(endpoint.c_str(), body.Get(), headerText.Get(),
+                                       id.Receive(), authKey.Receive())) &&
+        !SlideshowServerName(id ? id.Get() : "").empty()) {
+      aId = id.Get();
+      aAuthKey = authKey ? authKey.Get() : "";
       return true;
     }
     // A failure, or an id that names no server, which counts as an answer

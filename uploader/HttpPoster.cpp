@@ -3,12 +3,12 @@
 #include <oleauto.h>
 
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "formats/AnsiText.h"
 #include "formats/XmlDocument.h"
+#include "platform/PlatformMemory.h"
 #include "platform/glue.h"
 #include "platform/nsIHttpChannel.h"
 #include "platform/nsIIOService.h"
@@ -24,11 +24,6 @@ namespace {
 
 const char kIoServiceContractID[] = "@mozilla.org/network/io-service;1";
 const char kStringStreamContractID[] = "@mozilla.org/io/string-input-stream;1";
-
-struct MemoryFree {
-  void operator()(char* aBlock) const { nsMemory::Free(aBlock); }
-};
-using MemoryBlock = std::unique_ptr<char, MemoryFree>;
 
 // The header VARIANT as narrow text in the thread's ANSI code page.
 std::string HeaderTextOf(const VARIANT& aHeaderText) {
@@ -50,9 +45,9 @@ bool SameObject(nsISupports* aFirst, nsISupports* aSecond) {
   return first && first.Get() == second.Get();
 }
 
-char* CloneText(const std::string& aText) {
-  char* copy = static_cast<char*>(nsMemory::Alloc(aText.size() + 1));
-  if (copy) std::memcpy(copy, aText.c_str(), aText.size() + 1);
+PlatformMemory CloneText(const std::string& aText) {
+  PlatformMemory copy(static_cast<char*>(nsMemory::Alloc(aText.size() + 1)));
+  if (copy) std::memcpy(copy.Get(), aText.c_str(), aText.size() + 1);
   return copy;
 }
 
@@ -118,12 +113,12 @@ nsresult CHttpPoster::AttachBody(const VARIANT& aBody, const std::string& aConte
     win::ScopedSafeArrayLock data(aBody.parray);
     if (FAILED(data.Result())) return NS_ERROR_FAILURE;
     // The one copy of the body: the stream adopts the block and frees it.
-    MemoryBlock block(static_cast<char*>(nsMemory::Alloc(count ? count : 1)));
+    PlatformMemory block(static_cast<char*>(nsMemory::Alloc(count ? count : 1)));
     if (!block) return NS_ERROR_OUT_OF_MEMORY;
-    if (count) std::memcpy(block.get(), data.Data(), count);
-    rv = stream->AdoptData(block.get(), static_cast<PRInt32>(count));
+    if (count) std::memcpy(block.Get(), data.Data(), count);
+    rv = stream->AdoptData(block.Get(), static_cast<PRInt32>(count));
     if (NS_FAILED(rv)) return rv;
-    block.release();
+    block.Take();
   }
 
   ComPtr<nsIUploadChannel> upload;
@@ -157,11 +152,11 @@ nsresult CHttpPoster::PostSync(const wchar_t* aUrl, const VARIANT& aBody,
   const std::string id = WideToAnsi(document.GetElementText(L"id").value_or(std::wstring()));
   const std::string authKey =
       WideToAnsi(document.GetElementText(L"auth_key").value_or(std::wstring()));
-  MemoryBlock idCopy(CloneText(id));
-  MemoryBlock authKeyCopy(CloneText(authKey));
+  PlatformMemory idCopy = CloneText(id);
+  PlatformMemory authKeyCopy = CloneText(authKey);
   if (!idCopy || !authKeyCopy) return NS_ERROR_OUT_OF_MEMORY;
-  *aId = idCopy.release();
-  *aAuthKey = authKeyCopy.release();
+  *aId = idCopy.Take();
+  *aAuthKey = authKeyCopy.Take();
   return NS_OK;
 }
 

@@ -23,7 +23,7 @@
 #include "platform/nsIStringInputStream.h"
 #include "platform/nsIURI.h"
 #include "platform/nsIUploadChannel.h"
-#include "tests/net/RecordingListener.h"
+#include "tests/support/RecordingListener.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
 

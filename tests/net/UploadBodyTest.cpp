@@ -21,7 +21,7 @@
 #include "platform/nsIURI.h"
 #include "platform/nsIUploadChannel.h"
 #include "tests/e2e/CannedHttpServer.h"
-#include "tests/net/RecordingListener.h"
+#include "tests/support/RecordingListener.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
 

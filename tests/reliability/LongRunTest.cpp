@@ -12,6 +12,8 @@
 #include "idl/nsIUploadHistorySink.h"
 #include "platform/Services.h"
 #include "tests/reliability/ReliabilityFixture.h"
+#include "win/ScopedHandle.h"
+#include "win/ScopedVirtualMemory.h"
 
 namespace {
 
@@ -197,16 +199,20 @@ TEST(ProcessFiguresTest, SeeHandlesAndMemoryComeAndGo) {
   // Threads of the system's pools left by earlier tests may end meanwhile
   // and free their stacks (megabytes each): the block dwarfs that.
   constexpr size_t kBlock = 256u << 20, kOthersMayFree = 64u << 20;
-  std::vector<HANDLE> events;
-  for (int i = 0; i < 20; ++i) events.push_back(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  auto openEvents = [&events] {
+  std::vector<win::ScopedHandle> events;
+  std::vector<HANDLE> values;  // still known once the events are closed
+  for (int i = 0; i < 20; ++i) {
+    events.emplace_back(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    values.push_back(events.back().Get());
+  }
+  auto openEvents = [&values] {
     const std::vector<HANDLE> open = OpenHandles();
-    return std::count_if(events.begin(), events.end(), [&open](HANDLE aEvent) {
+    return std::count_if(values.begin(), values.end(), [&open](HANDLE aEvent) {
       return std::find(open.begin(), open.end(), aEvent) != open.end();
     });
   };
   EXPECT_EQ(20, openEvents());
-  for (HANDLE event : events) CloseHandle(event);
+  events.clear();
   EXPECT_EQ(0, openEvents());
 
   const size_t before = CommittedPrivateBytes();
@@ -227,12 +233,13 @@ TEST(ProcessFiguresTest, PeakSeesABlockHeldForAMoment) {
   const size_t start = CommittedPrivateBytes();
   {
     const size_t samples = peak.Samples();
-    char* block = static_cast<char*>(VirtualAlloc(nullptr, kSpike, MEM_COMMIT, PAGE_READWRITE));
+    win::ScopedVirtualMemory block(VirtualAlloc(nullptr, kSpike, MEM_COMMIT, PAGE_READWRITE));
     ASSERT_TRUE(block) << "no room for the block";
-    for (size_t at = 0; at < kSpike; at += 4096) block[at] = 'x';
+    char* const bytes = static_cast<char*>(block.Get());
+    for (size_t at = 0; at < kSpike; at += 4096) bytes[at] = 'x';
     // Held until the peak's thread has measured at least once with it.
     while (peak.Samples() < samples + 2) Sleep(1);
-    VirtualFree(block, 0, MEM_RELEASE);
+    block.Reset();
   }
   const size_t end = CommittedPrivateBytes();
   const size_t highest = peak.Stop();

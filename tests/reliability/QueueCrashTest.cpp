@@ -114,7 +114,7 @@ class QueueCrashTest : public ReliabilityTest {
     if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
                         nullptr, &startup, &process))
       return win::ScopedHandle();
-    CloseHandle(process.hThread);
+    const win::ScopedHandle thread(process.hThread);  // not waited on
     return win::ScopedHandle(process.hProcess);
   }
 

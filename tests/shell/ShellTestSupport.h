@@ -1,17 +1,15 @@
-// Helpers of the component shell tests: the history values in the real
-// registry.
+// The fixture of the component shell tests; the history values in the real
+// registry come with it.
 #pragma once
 
 #include <windows.h>
-
-#include <optional>
-#include <string>
 
 #include <gtest/gtest.h>
 
 #include "module/ModuleTable.h"
 #include "platform/ComPtr.h"
 #include "shell/TavloraCom.h"
+#include "tests/support/RegistryHistory.h"
 #include "tests/support/TestHost.h"
 
 // A started host and a toolbar service made from the module code linked
@@ -36,22 +34,3 @@ class ToolbarServiceTestBase : public ::testing::Test {
   TestHost mHost;
   ComPtr<nsIToolbarService> mToolbar;
 };
-
-// A registry value of history entry aIndex (field "image_link" etc.).
-struct RegistryText {
-  DWORD type = 0;
-  DWORD bytes = 0;
-  std::wstring text;
-};
-std::optional<RegistryText> ReadHistoryValue(unsigned aIndex, const wchar_t* aField);
-void WriteHistoryValue(unsigned aIndex, const wchar_t* aField, const std::wstring& aText);
-void DeleteHistoryValue(unsigned aIndex, const wchar_t* aField);
-// The image link of entry aIndex, or nullopt.
-std::optional<std::wstring> HistoryLink(unsigned aIndex);
-// Writes entries aFirst .. aFirst + aCount - 1 with name, image, thumb and ad
-// links made from aTag and the entry number ("E3" ...).
-void SeedHistory(unsigned aFirst, unsigned aCount, const std::wstring& aTag = L"E");
-// The image link SeedHistory writes for entry n with tag aTag.
-std::wstring SeededLink(unsigned aIndex, const std::wstring& aTag = L"E");
-// True when none of the four values of entry aIndex exists.
-bool HistoryEntryGone(unsigned aIndex);

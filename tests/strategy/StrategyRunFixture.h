@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,27 +18,15 @@
 #include "formats/DiskFile.h"
 #include "formats/MultipartForm.h"
 #include "tests/strategy/StrategyHarness.h"
+#include "tests/support/ServiceLog.h"
 #include "tests/support/StandInServiceSuite.h"
 #include "tests/support/TestHost.h"
 
 inline const std::wstring kDialogCaption = L"Tavlora\u00AE - Image Hosting";
 inline const std::wstring kErrorCaption = L"Upload error";
 
-// One upload request as the service logged it.
-struct LoggedUpload {
-  std::string url;
-  std::vector<std::pair<std::string, std::string>> parts;  // file parts: the file name
-  std::string Names() const {
-    std::string names;
-    for (const auto& part : parts) names += (names.empty() ? "" : ",") + part.first;
-    return names;
-  }
-  std::string Field(const std::string& aName) const {
-    for (const auto& part : parts)
-      if (part.first == aName) return part.second;
-    return "(none)";
-  }
-};
+// One upload request as the service logged it (file parts: the file name).
+using LoggedUpload = LoggedRequest;
 
 class StrategyRunTest : public StandInServiceSuite {
  protected:
@@ -90,22 +77,9 @@ class StrategyRunTest : public StandInServiceSuite {
     std::vector<LoggedUpload> uploads;
     const std::vector<std::string> lines = sService->LogLines();
     for (size_t i = mLogStart; i < lines.size(); ++i) {
-      std::istringstream words(lines[i]);
-      std::string method, url, word;
-      words >> method >> url;
-      if (method != "POST" || url.find("/_control/") != std::string::npos) continue;
-      LoggedUpload upload{url, {}};
-      while (words >> word) {
-        const bool field = word.rfind("field:", 0) == 0;
-        const bool file = word.rfind("file:", 0) == 0;
-        if (!field && !file) continue;
-        const std::string rest = word.substr(field ? 6 : 5);
-        const size_t equals = rest.find('=');
-        std::string value = rest.substr(equals + 1);
-        if (file) value = value.substr(0, value.find(';'));
-        upload.parts.emplace_back(rest.substr(0, equals), value);
-      }
-      uploads.push_back(upload);
+      LoggedUpload upload = ParseLoggedRequest(lines[i]);
+      if (upload.method != "POST" || upload.url.find("/_control/") != std::string::npos) continue;
+      uploads.push_back(std::move(upload));
     }
     return uploads;
   }

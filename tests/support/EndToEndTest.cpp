@@ -9,7 +9,6 @@
 #include "platform/nsIObserverService.h"
 #include "tests/support/DialogDriver.h"
 #include "win/ScopedHandle.h"
-#include "win/ScopedRegKey.h"
 
 const wchar_t kProgressCaption[] = L"Tavlora\u00AE - Image Hosting";
 const wchar_t kUploadErrorCaption[] = L"Upload error";
@@ -31,7 +30,6 @@ const unsigned char kPng[] = {
     0xeb, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
 };
 
-const wchar_t kHistoryKey[] = L"Software\\GeckoTavloraToolbar\\History";
 const char kQuitTopic[] = "quit-application-granted";
 
 // The part of aLine's space-separated parts that starts with aPrefix, less
@@ -133,50 +131,6 @@ bool WriteFileBytes(const std::wstring& aPath, const void* aData, DWORD aSize) {
 
 bool WritePngImage(const std::wstring& aPath) {
   return WriteFileBytes(aPath, kPng, sizeof kPng);
-}
-
-size_t RegistryHistoryEntries() {
-  win::ScopedRegKey key;
-  size_t count = 0;
-  if (key.Open(HKEY_CURRENT_USER, kHistoryKey, KEY_READ) != ERROR_SUCCESS) return 0;
-  for (;; ++count) {
-    std::wstring name = L"history(" + std::to_wstring(count) + L").image_link";
-    if (RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS)
-      break;
-  }
-  return count;
-}
-
-std::wstring RegistryHistoryValue(unsigned aIndex, const wchar_t* aField) {
-  win::ScopedRegKey key;
-  if (key.Open(HKEY_CURRENT_USER, kHistoryKey, KEY_READ) != ERROR_SUCCESS) return std::wstring();
-  const std::wstring name = L"history(" + std::to_wstring(aIndex) + L")." + aField;
-  wchar_t text[1024] = {};
-  DWORD size = sizeof(text) - sizeof(wchar_t);
-  DWORD type = 0;
-  const LONG result = RegQueryValueExW(key.Get(), name.c_str(), nullptr, &type,
-                                       reinterpret_cast<BYTE*>(text), &size);
-  return result == ERROR_SUCCESS && type == REG_SZ ? std::wstring(text) : std::wstring();
-}
-
-void WriteRegistryHistoryEntry(unsigned aIndex, const std::wstring& aName,
-                               const std::wstring& aImageLink, const std::wstring& aThumbLink,
-                               const std::wstring& aAdLink) {
-  win::ScopedRegKey key;
-  ASSERT_EQ(ERROR_SUCCESS, key.Create(HKEY_CURRENT_USER, kHistoryKey, KEY_WRITE));
-  const std::pair<const wchar_t*, const std::wstring*> values[] = {
-      {L"image_name", &aName},
-      {L"image_link", &aImageLink},
-      {L"thumb_link", &aThumbLink},
-      {L"ad_link", &aAdLink},
-  };
-  for (const auto& value : values) {
-    std::wstring name = L"history(" + std::to_wstring(aIndex) + L")." + value.first;
-    RegSetValueExW(key.Get(), name.c_str(), 0, REG_SZ,
-                   reinterpret_cast<const BYTE*>(value.second->c_str()),
-                   static_cast<DWORD>((value.second->size() + 1) * sizeof(wchar_t)));
-  }
 }
 
 std::string Narrow(const std::wstring& aText) {

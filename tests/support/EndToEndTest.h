@@ -1,8 +1,8 @@
 // The base of the end-to-end tests: the real DLL in the reference host, the
 // stand-in service as the proxy of every request, the scripts stand-in
 // answering the module's windows, and real image files in a folder of the
-// test's own. Beside it, the small pieces those tests share: the toolbar's
-// history in the registry, text helpers; with it, the toolbar's preferences
+// test's own. Beside it, the small pieces those tests share: text helpers;
+// with it, the toolbar's history in the registry, the toolbar's preferences
 // and the VARIANTs of the uploader's calls.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include "idl/nsIFileUploader.h"
 #include "idl/nsIToolbarService.h"
 #include "platform/ComPtr.h"
+#include "tests/support/RegistryHistory.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestVariants.h"
@@ -73,16 +74,6 @@ class EndToEndTest : public ::testing::Test {
 bool WriteFileBytes(const std::wstring& aPath, const void* aData, DWORD aSize);
 // Writes an 8 x 8 RGB PNG to aPath.
 bool WritePngImage(const std::wstring& aPath);
-
-// Entries of the history in the registry (values "history(n).image_link").
-size_t RegistryHistoryEntries();
-// Value "history(aIndex).aField" of the history in the registry; empty when
-// it is missing.
-std::wstring RegistryHistoryValue(unsigned aIndex, const wchar_t* aField);
-// Writes the four values of history entry aIndex.
-void WriteRegistryHistoryEntry(unsigned aIndex, const std::wstring& aName,
-                               const std::wstring& aImageLink, const std::wstring& aThumbLink,
-                               const std::wstring& aAdLink);
 
 // Narrow copy of ASCII-only text, for assertion messages.
 std::string Narrow(const std::wstring& aText);

@@ -8,6 +8,12 @@ std::string LoggedRequest::Field(const std::string& aName) const {
   return "(none)";
 }
 
+std::string LoggedRequest::Names() const {
+  std::string names;
+  for (const auto& field : fields) names += (names.empty() ? "" : ",") + field.first;
+  return names;
+}
+
 LoggedRequest ParseLoggedRequest(const std::string& aLine) {
   std::istringstream words(aLine);
   LoggedRequest request;

@@ -13,6 +13,8 @@ struct LoggedRequest {
   std::vector<std::pair<std::string, std::string>> fields;
   // The value of the first field aName; "(none)" when there is none.
   std::string Field(const std::string& aName) const;
+  // The field names in order, comma-separated ("xml,fileupload").
+  std::string Names() const;
 };
 
 LoggedRequest ParseLoggedRequest(const std::string& aLine);

@@ -25,7 +25,7 @@
 #include "platform/nsIPrefService.h"
 #include "platform/nsISimpleEnumerator.h"
 #include "platform/nsMemory.h"
-#include "tests/net/RecordingListener.h"
+#include "tests/support/RecordingListener.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/StandInServiceSuite.h"
 #include "tests/support/TestHost.h"
