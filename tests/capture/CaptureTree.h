@@ -89,8 +89,8 @@ class CaptureTree {
     if (!CreateProcessW(program.c_str(), &aCommandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process))
       return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // For a Unix program Wine leaves garbage in the process information:
+    // its "handles" are never closed.
     for (const ULONGLONG end = GetTickCount64() + 10000; !aDone(); Sleep(10))
       if (GetTickCount64() > end) return false;
     return true;

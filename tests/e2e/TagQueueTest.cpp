@@ -84,7 +84,7 @@ struct ChildHost {
                         nullptr, &startup, &started))
       return;
     process.Reset(started.hProcess);
-    CloseHandle(started.hThread);
+    win::ScopedHandle thread(started.hThread);
   }
   bool Started() const { return process.IsValid(); }
 
