@@ -16,7 +16,7 @@
 #include "platform/nsIDOMNode.h"
 #include "platform/nsIDOMXULDocument.h"
 #include "platform/nsStringAPI.h"
-#include "ui/GdiplusSession.h"
+#include "win/GdiplusSession.h"
 #include "win/ScopedClipboard.h"
 
 namespace {
@@ -82,7 +82,7 @@ void CaptureImage(nsISupports* aContentViewer, nsISupports* aXulDocument,
   // The bitmap stays the clipboard's: GDI+ copies its pixels.
   HBITMAP copied = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
   if (!copied) return;
-  CGdiplusSession gdiplus;
+  win::GdiplusSession gdiplus;
   if (!gdiplus.IsStarted()) return;
   Gdiplus::Bitmap picture(copied, nullptr);
   if (picture.GetLastStatus() != Gdiplus::Ok) return;

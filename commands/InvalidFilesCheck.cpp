@@ -1,7 +1,16 @@
 #include "commands/InvalidFilesCheck.h"
 
 #include "commands/FileValidator.h"
-#include "ui/InvalidFilesDialog.h"
+
+std::vector<CRefusedFile> RefusedFiles(const std::vector<std::string>& aList) {
+  std::vector<CRefusedFile> refused;
+  const CFileValidator validator;
+  auto entries = validator.EnumerateInvalid(aList);
+  for (CFileValidator::InvalidEntry entry = entries.Next(); entry.index >= 0;
+       entry = entries.Next())
+    refused.push_back({aList[entry.index], CFileValidator::GetResultText(entry.code)});
+  return refused;
+}
 
 bool RemoveInvalidFiles(std::vector<std::string>& aList) {
   const CFileValidator validator;
@@ -9,7 +18,7 @@ bool RemoveInvalidFiles(std::vector<std::string>& aList) {
   if (invalid == 0) return true;
   INT_PTR answer = IDCANCEL;
   {
-    CInvalidFilesDialog dialog(aList);
+    CInvalidFilesDialog dialog(RefusedFiles(aList));
     answer = dialog.DoModal();
   }
   if (answer != IDOK || static_cast<size_t>(invalid) == aList.size()) return false;

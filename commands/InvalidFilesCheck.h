@@ -6,9 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "ui/InvalidFilesDialog.h"
+
 // True to go on with aList, which then holds only the files that passed, in
 // their order. When some fail the check, the refused-files list is shown
 // (modal, owned by the active window); false when the user cancels it or
 // when every file failed, whatever was pressed. An empty or all-valid list
 // goes on unchanged without a dialog. Raises std::bad_alloc.
 bool RemoveInvalidFiles(std::vector<std::string>& aList);
+
+// The entries of aList that fail the check, in list order, each with the
+// text of its reason. Raises std::bad_alloc.
+std::vector<CRefusedFile> RefusedFiles(const std::vector<std::string>& aList);

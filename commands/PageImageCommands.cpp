@@ -20,6 +20,7 @@
 #include "platform/nsIDOMNode.h"
 #include "platform/nsStringAPI.h"
 #include "resources/commands_ids.h"
+#include "shell/NewWindowPageOpener.h"
 #include "shell/ResizeLabels.h"
 #include "shell/TavloraCom.h"
 #include "ui/ImageSelectDialog.h"
@@ -149,7 +150,8 @@ NS_IMETHODIMP TavloraCom::TagImage(const char* aUrl, PRInt32 aScreenX, PRInt32 a
   return ErrorsAsCodes([&]() -> nsresult {
     // Only users with an account tag; the preference is read anew each time.
     if (!settings().readBoolPref(TAVLORA_PREF_LOGGED, false)) {
-      CRegisterPrompt prompt(aScreenX, aScreenY);
+      CNewWindowPageOpener opener;
+      CRegisterPrompt prompt(aScreenX, aScreenY, opener);
       prompt.DoModal();
       return NS_OK;
     }

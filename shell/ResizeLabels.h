@@ -1,16 +1,10 @@
-// The resize label table: the size options that uploads send and the image
-// options dialog lists (also string table entries 250 to 258).
+// The entry of the resize label table that the "resize" setting selects.
 #pragma once
 
 #include <cstddef>
 
+#include "base/ResizeLabels.h"
 #include "platform/nscore.h"
-
-constexpr size_t kResizeLabelCount = 9;
-
-// Entry aEntry (0 to 8) of the table; null outside it.
-const char* ResizeLabelA(size_t aEntry);
-const wchar_t* ResizeLabelW(size_t aEntry);
 
 // The entry a non-zero "resize" setting selects: n - 1 for 1 to 9, else 2.
 size_t ResizeLabelEntry(PRInt32 aResize);

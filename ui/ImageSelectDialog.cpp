@@ -29,7 +29,7 @@ int SizeForSlideshowSize(int aSlideshowSizeIndex) {
 
 CImageSelectDialog::CImageSelectDialog(std::vector<std::wstring>& aList,
                                        win::ScopedImageList aThumbnails)
-    : CDialogWindow(IDD_IMAGE_SELECT), mList(aList), mThumbnails(std::move(aThumbnails)) {
+    : CReorderListDialog(IDD_IMAGE_SELECT), mList(aList), mThumbnails(std::move(aThumbnails)) {
   mResizeOptions.resizeEnabled = false;
   mResizeOptions.removeSizeBar = true;
   mResizeOptions.size.index = 2;
@@ -110,7 +110,7 @@ void CImageSelectDialog::CollectCheckedRows() {
   mList = std::move(kept);
 }
 
-void CImageSelectDialog::OnContinue() {
+void CImageSelectDialog::OnOk() {
   ReadSwitches();
   CollectCheckedRows();
   ReadSizeChoice(mSizeCombo, mResizeOptions.size);
@@ -121,28 +121,12 @@ void CImageSelectDialog::OnContinue() {
   EndModal(IDOK);
 }
 
-INT_PTR CImageSelectDialog::OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
-  switch (aMessage) {
-    case WM_INITDIALOG:
-      OnInitDialog();
-      return TRUE;
-    case WM_COMMAND:
-      switch (LOWORD(aWParam)) {
-        case IDOK:
-          OnContinue();
-          return TRUE;
-        case IDCANCEL:
-          mListView.Detach();
-          EndModal(IDCANCEL);
-          return TRUE;
-        case IDC_SELECT_SLIDESHOW:
-          if (HIWORD(aWParam) == BN_CLICKED) OnSlideshowClicked();
-          return TRUE;
-      }
-      break;
-    case WM_NCDESTROY:
-      mSizeCombo = mEffectCombo = mBackgroundCombo = nullptr;
-      break;
-  }
-  return mListView.OnDialogMessage(aMessage, aWParam, aLParam);
+bool CImageSelectDialog::OnOtherCommand(WPARAM aWParam) {
+  if (LOWORD(aWParam) != IDC_SELECT_SLIDESHOW) return false;
+  if (HIWORD(aWParam) == BN_CLICKED) OnSlideshowClicked();
+  return true;
+}
+
+void CImageSelectDialog::OnControlsGone() {
+  mSizeCombo = mEffectCombo = mBackgroundCombo = nullptr;
 }

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/DialogWindow.h"
 #include "ui/OptionLists.h"
-#include "ui/ReorderListView.h"
+#include "ui/ReorderListDialog.h"
 #include "win/ScopedImageList.h"
 
 // The size list's index when "Build slideshow?" is ticked, from an index of
@@ -22,7 +21,7 @@
 int SlideshowSizeForSize(int aSizeIndex);
 int SizeForSlideshowSize(int aSlideshowSizeIndex);
 
-class CImageSelectDialog : public CDialogWindow {
+class CImageSelectDialog : public CReorderListDialog {
  public:
   // aList (the page's image addresses) must outlive the dialog; Continue
   // rewrites it. aThumbnails holds one picture per address in list order;
@@ -47,12 +46,13 @@ class CImageSelectDialog : public CDialogWindow {
   // Modal run, owned by the active window: IDOK (Continue) or IDCANCEL.
   INT_PTR DoModal() { return CDialogWindow::DoModal(nullptr); }
 
-  INT_PTR OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) override;
-
  private:
-  void OnInitDialog();
+  void OnInitDialog() override;
+  // Continue.
+  void OnOk() override;
+  bool OnOtherCommand(WPARAM aWParam) override;
+  void OnControlsGone() override;
   void OnSlideshowClicked();
-  void OnContinue();
   void ReadSwitches();
   // 241 and 243 enabled only for a slideshow, 201 and 249 only without.
   void EnableForSlideshow();
@@ -66,7 +66,6 @@ class CImageSelectDialog : public CDialogWindow {
   CSlideshowOptions mSlideshowOptions;
   bool mBuildSlideshow = false;
   std::vector<int32_t> mStartPositions;
-  CReorderListView mListView;
   HWND mSizeCombo = nullptr;
   HWND mEffectCombo = nullptr;
   HWND mBackgroundCombo = nullptr;

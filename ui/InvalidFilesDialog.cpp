@@ -1,7 +1,8 @@
 #include "ui/InvalidFilesDialog.h"
 
+#include <utility>
+
 #include "base/ModuleResources.h"
-#include "commands/FileValidator.h"
 #include "resources/ui_ids.h"
 #include "ui/ListViewControl.h"
 
@@ -15,8 +16,8 @@ std::string ColumnHeader(UINT aId, const char* aFallback) {
 
 }  // namespace
 
-CInvalidFilesDialog::CInvalidFilesDialog(const std::vector<std::string>& aPaths)
-    : CDialogWindow(IDD_INVALID_FILES), mPaths(aPaths) {}
+CInvalidFilesDialog::CInvalidFilesDialog(std::vector<CRefusedFile> aFiles)
+    : CDialogWindow(IDD_INVALID_FILES), mFiles(std::move(aFiles)) {}
 
 INT_PTR CInvalidFilesDialog::OnInitDialog() {
   mList = GetItem(IDC_INVALID_FILES_LIST);
@@ -25,13 +26,10 @@ INT_PTR CInvalidFilesDialog::OnInitDialog() {
   list.InsertColumn(1, ColumnHeader(IDS_COLUMN_DESCRIPTION, "Description").c_str(),
                     kDescriptionColumnWidth);
 
-  CFileValidator validator;
-  auto entries = validator.EnumerateInvalid(mPaths);
-  for (CFileValidator::InvalidEntry entry = entries.Next(); entry.index >= 0;
-       entry = entries.Next()) {
-    const int row = list.InsertItem(list.GetItemCount(), mPaths[entry.index].c_str());
+  for (const CRefusedFile& file : mFiles) {
+    const int row = list.InsertItem(list.GetItemCount(), file.path.c_str());
     if (row < 0) continue;
-    list.SetItemText(row, 1, CFileValidator::GetResultText(entry.code).c_str());
+    list.SetItemText(row, 1, file.reason.c_str());
   }
   return TRUE;
 }

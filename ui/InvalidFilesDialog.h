@@ -9,15 +9,20 @@
 
 #include "ui/DialogWindow.h"
 
+// One refused file and the reason shown beside it.
+struct CRefusedFile {
+  std::string path;
+  std::string reason;
+};
+
 class CInvalidFilesDialog : public CDialogWindow {
  public:
   // Column widths in pixels.
   static constexpr int kFileColumnWidth = 250;
   static constexpr int kDescriptionColumnWidth = 150;
 
-  // aPaths is checked when the dialog opens; it is not changed and must
-  // outlive the dialog.
-  explicit CInvalidFilesDialog(const std::vector<std::string>& aPaths);
+  // One row per entry of aFiles, in order.
+  explicit CInvalidFilesDialog(std::vector<CRefusedFile> aFiles);
 
   // Modal run, owned by the active window: IDOK (Continue) or IDCANCEL.
   INT_PTR DoModal() { return CDialogWindow::DoModal(nullptr); }
@@ -27,6 +32,6 @@ class CInvalidFilesDialog : public CDialogWindow {
  private:
   INT_PTR OnInitDialog();
 
-  const std::vector<std::string>& mPaths;
+  const std::vector<CRefusedFile> mFiles;
   HWND mList = nullptr;
 };

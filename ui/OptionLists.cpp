@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/ResizeLabels.h"
+#include "base/ResizeLabels.h"
 #include "win/ScopedGdi.h"
 #include "win/ScopedImageList.h"
 
@@ -81,9 +81,6 @@ win::ScopedImageList MakeBackgroundSwatches() {
   return swatches;
 }
 
-// Made when the module loads, destroyed when it unloads.
-const win::ScopedImageList gBackgroundSwatches = MakeBackgroundSwatches();
-
 void FillCombo(HWND aCombo, size_t aCount, const char* (*aLabel)(size_t), int aIndex) {
   if (!aCombo) return;
   for (size_t i = 0; i < aCount; ++i) {
@@ -127,7 +124,12 @@ const char* BackgroundCode(size_t aIndex) {
   return aIndex < kBackgroundCount ? kBackgrounds[aIndex].code : nullptr;
 }
 
-HIMAGELIST BackgroundSwatches() { return gBackgroundSwatches.Get(); }
+HIMAGELIST BackgroundSwatches() {
+  // Made by the first caller (a window's thread, never the loader's),
+  // destroyed when the module unloads.
+  static const win::ScopedImageList swatches = MakeBackgroundSwatches();
+  return swatches.Get();
+}
 
 void FillSizeCombo(HWND aCombo, int aIndex) {
   FillCombo(aCombo, kResizeLabelCount, ResizeLabelA, aIndex);

@@ -51,8 +51,8 @@ const char* BackgroundName(size_t aIndex);
 const char* BackgroundCode(size_t aIndex);
 
 // The background colours' swatches: 16 x 16 pixels, 24-bit, one per colour
-// in list order, the white one outlined in black. Made when the module
-// loads and destroyed when it unloads; null when they could not be made.
+// in list order, the white one outlined in black. Made on the first call
+// and destroyed when the module unloads; null when they could not be made.
 HIMAGELIST BackgroundSwatches();
 
 // Adds the nine size labels in order with CB_ADDSTRING, each item's data its

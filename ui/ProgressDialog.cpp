@@ -8,7 +8,7 @@
 #include "formats/AnsiText.h"
 #include "resources/ui_ids.h"
 #include "ui/ProgressBarControl.h"
-#include "uploader/UploadOwner.h"
+#include "ui/ProgressOwner.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void HoldPaintOf(HWND aBar, bool* aHolding) {
 
 }  // namespace
 
-CProgressDialog::CProgressDialog(CUploadOwner* aOwner)
+CProgressDialog::CProgressDialog(CProgressOwner* aOwner)
     : CDialogWindow(IDD_PROGRESS), mOwner(aOwner) {}
 
 CProgressDialog::~CProgressDialog() { Destroy(); }

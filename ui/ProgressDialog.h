@@ -9,7 +9,7 @@
 
 #include "ui/DialogWindow.h"
 
-class CUploadOwner;
+class CProgressOwner;
 
 class CProgressDialog : public CDialogWindow {
  public:
@@ -21,7 +21,7 @@ class CProgressDialog : public CDialogWindow {
   static constexpr int kUpdatesPerFlashStop = 8;
 
   // No window yet; aOwner receives Cancel and is not owned.
-  explicit CProgressDialog(CUploadOwner* aOwner);
+  explicit CProgressDialog(CProgressOwner* aOwner);
   ~CProgressDialog() override;
 
   INT_PTR OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) override;
@@ -56,7 +56,7 @@ class CProgressDialog : public CDialogWindow {
   int mItemIndex = 0;
   int mItemCount = 1;
   int mRange = kUnitsPerItem;
-  CUploadOwner* mOwner;
+  CProgressOwner* mOwner;
   HWND mLastFocus = nullptr;
   int mUpdateCounter = 0;
   HWND mStatusText = nullptr;

@@ -4,17 +4,21 @@
 #pragma once
 
 #include "ui/LayeredPopupDialog.h"
+#include "ui/PageOpener.h"
 
 class CRegisterPrompt : public CLayeredPopupDialog {
  public:
   // aX, aY: the screen position of its top-left corner (0, 0: the
-  // template's); it is kept on the screen.
-  CRegisterPrompt(int aX, int aY);
+  // template's); it is kept on the screen. aOpener opens the page and must
+  // outlive the prompt.
+  CRegisterPrompt(int aX, int aY, CPageOpener& aOpener);
 
   // Modal run, owned by the active window: IDOK after the page was asked
-  // for (opened when the browser window task could make its requestor), or
-  // IDCANCEL.
+  // for (opened when the opener could make its window), or IDCANCEL.
   INT_PTR DoModal() { return CDialogWindow::DoModal(nullptr); }
 
   INT_PTR OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) override;
+
+ private:
+  CPageOpener& mOpener;
 };

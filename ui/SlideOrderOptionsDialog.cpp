@@ -4,7 +4,7 @@
 #include "ui/ThumbnailRows.h"
 
 CSlideOrderOptionsDialog::CSlideOrderOptionsDialog(std::vector<std::string>& aPaths)
-    : CDialogWindow(IDD_SLIDE_ORDER_OPTIONS), mPaths(aPaths) {
+    : CReorderListDialog(IDD_SLIDE_ORDER_OPTIONS), mPaths(aPaths) {
   mOptions.size.index = 1;
   mOptions.effectIndex = static_cast<int32_t>(kDefaultEffect);
   mOptions.backgroundIndex = static_cast<int32_t>(kDefaultBackground);
@@ -30,25 +30,6 @@ void CSlideOrderOptionsDialog::OnOk() {
   EndModal(IDOK);
 }
 
-INT_PTR CSlideOrderOptionsDialog::OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
-  switch (aMessage) {
-    case WM_INITDIALOG:
-      OnInitDialog();
-      return TRUE;
-    case WM_COMMAND:
-      switch (LOWORD(aWParam)) {
-        case IDOK:
-          OnOk();
-          return TRUE;
-        case IDCANCEL:
-          mListView.Detach();
-          EndModal(IDCANCEL);
-          return TRUE;
-      }
-      break;
-    case WM_NCDESTROY:
-      mSizeCombo = mEffectCombo = mBackgroundCombo = nullptr;
-      break;
-  }
-  return mListView.OnDialogMessage(aMessage, aWParam, aLParam);
+void CSlideOrderOptionsDialog::OnControlsGone() {
+  mSizeCombo = mEffectCombo = mBackgroundCombo = nullptr;
 }

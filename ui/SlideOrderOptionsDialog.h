@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/DialogWindow.h"
 #include "ui/OptionLists.h"
-#include "ui/ReorderListView.h"
+#include "ui/ReorderListDialog.h"
 
-class CSlideOrderOptionsDialog : public CDialogWindow {
+class CSlideOrderOptionsDialog : public CReorderListDialog {
  public:
   // Size 1 ("426x320 (Medium)"), effect 0 (Fade), background 13 (White),
   // texts empty. aPaths (ANSI paths) must outlive the dialog; it is
@@ -27,14 +26,12 @@ class CSlideOrderOptionsDialog : public CDialogWindow {
   // Modal run, owned by the active window: IDOK or IDCANCEL.
   INT_PTR DoModal() { return CDialogWindow::DoModal(nullptr); }
 
-  INT_PTR OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) override;
-
  private:
-  void OnInitDialog();
-  void OnOk();
+  void OnInitDialog() override;
+  void OnOk() override;
+  void OnControlsGone() override;
 
   std::vector<std::string>& mPaths;
-  CReorderListView mListView;
   CSlideshowOptions mOptions;
   HWND mSizeCombo = nullptr;
   HWND mEffectCombo = nullptr;

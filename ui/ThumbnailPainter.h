@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "ui/GdiplusSession.h"
+#include "win/GdiplusSession.h"
 #include "win/ScopedGdi.h"
 
 class CThumbnailPainter {
@@ -48,7 +48,7 @@ class CThumbnailPainter {
   void Add(Paint aPaint);
 
   // Declared in the order they are made; they go in the opposite order.
-  CGdiplusSession mGdiplus;
+  win::GdiplusSession mGdiplus;
   win::ScopedCreateDC mPictureDc;
   win::ScopedCreateDC mTagDc;
   win::ScopedFont mFont;

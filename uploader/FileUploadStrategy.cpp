@@ -4,6 +4,7 @@
 
 #include "base/ModuleResources.h"
 #include "commands/FileValidator.h"
+#include "commands/InvalidFilesCheck.h"
 #include "formats/AnsiText.h"
 #include "formats/DiskFile.h"
 #include "formats/MimeTypes.h"
@@ -74,7 +75,7 @@ nsresult CFileUploadStrategy::SetItems(const VARIANT& aItems) {
   const int invalid = CountInvalidItems();
   if (invalid == 0) return 0;
 
-  CInvalidFilesDialog dialog(mItems);
+  CInvalidFilesDialog dialog(RefusedFiles(mItems));
   // Anything but Continue (Cancel, or a dialog that could not be shown)
   // leaves the run unstarted.
   if (dialog.DoModal() != IDOK || invalid == GetItemCount()) return 1;

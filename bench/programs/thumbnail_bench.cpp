@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "tests/support/TestPictures.h"
-#include "ui/GdiplusSession.h"
 #include "ui/ThumbnailList.h"
+#include "win/GdiplusSession.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ int TimeFolder(const std::string& aFolder) {
 }
 
 int main(int argc, char** argv) {
-  CGdiplusSession gdiplus;
+  win::GdiplusSession gdiplus;
   if (!gdiplus.IsStarted()) {
     std::printf("GDI+ does not start\n");
     return 1;

@@ -21,7 +21,7 @@
 #include "host/runtime/dom/XulDocument.h"
 #include "platform/ComPtr.h"
 #include "tests/support/TestHost.h"
-#include "ui/GdiplusSession.h"
+#include "win/GdiplusSession.h"
 #include "win/ScopedClipboard.h"
 
 namespace {
@@ -111,7 +111,7 @@ class CaptureImageTest : public ::testing::Test {
   std::string mFolder;  // the capture folder
   bool mHadTmp = false;
   std::string mPreviousTmp;
-  CGdiplusSession mGdiplus;
+  win::GdiplusSession mGdiplus;
   ComPtr<XulDocument> mChrome;
   ComPtr<ContentViewer> mViewer;
   ComPtr<HtmlDocument> mPage;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/InvalidFilesCheck.h"
 #include "formats/AnsiText.h"
 #include "formats/DiskFile.h"
 #include "resources/ui_ids.h"
@@ -74,7 +75,7 @@ TEST_F(InvalidFilesDialogTest, ListsRefusedFilesWithTheirReasons) {
   Seen seen;
   DialogAnswer answer(kDialogCaption, kHeading, IDOK, 5000,
                       [&](HWND aDialog) { Look(aDialog, seen); });
-  CInvalidFilesDialog dialog(paths);
+  CInvalidFilesDialog dialog(RefusedFiles(paths));
   EXPECT_EQ(dialog.DoModal(), IDOK);
   ASSERT_TRUE(answer.Wait()) << "the dialog did not come up";
 
@@ -94,7 +95,7 @@ TEST_F(InvalidFilesDialogTest, AllValidFilesGiveAnEmptyList) {
   Seen seen;
   DialogAnswer answer(kDialogCaption, kHeading, IDOK, 5000,
                       [&](HWND aDialog) { Look(aDialog, seen); });
-  CInvalidFilesDialog dialog(paths);
+  CInvalidFilesDialog dialog(RefusedFiles(paths));
   EXPECT_EQ(dialog.DoModal(), IDOK);
   ASSERT_TRUE(answer.Wait());
   EXPECT_TRUE(seen.rows.empty()) << seen.rows.size() << " rows";
@@ -118,7 +119,7 @@ TEST_F(InvalidFilesDialogTest, ContinueCancelAndCloseBoxAnswer) {
     DialogAnswer answer(kDialogCaption, kHeading, item.button, 5000, [&](HWND aDialog) {
       if (!item.button) PostMessageW(aDialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
-    CInvalidFilesDialog dialog(paths);
+    CInvalidFilesDialog dialog(RefusedFiles(paths));
     EXPECT_EQ(dialog.DoModal(), item.result);
     answer.Wait();
     EXPECT_NE(answer.Dialog(), nullptr);
@@ -145,7 +146,7 @@ TEST_F(InvalidFilesDialogTest, OwnedByTheActiveWindowAndLaidOutAsItsTemplate) {
     layout = ReadDialogLayout(aDialog, controls, {306, 201});
   });
   const std::vector<std::string> paths;
-  CInvalidFilesDialog dialog(paths);
+  CInvalidFilesDialog dialog(RefusedFiles(paths));
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   ASSERT_TRUE(answer.Wait());
   DestroyWindow(main);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "resources/ui_ids.h"
+#include "shell/NewWindowPageOpener.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/DialogLayout.h"
 #include "tests/support/EndToEndTest.h"  // Narrow
@@ -148,7 +149,10 @@ TEST(PageDialogTemplatesTest, LaidOutAsTheirTables) {
        L"Press \"Register\" to get one (it's free)",
        {228, 42}, WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
        WS_CAPTION | WS_BORDER | WS_THICKFRAME,
-       [] { return CRegisterPrompt(0, 0).DoModal(); },
+       [] {
+         CNewWindowPageOpener opener;
+         return CRegisterPrompt(0, 0, opener).DoModal();
+       },
        {{IDOK, L"Button", L"Register", {60, 23, 50, 16}, BS_DEFPUSHBUTTON},
         {IDCANCEL, L"Button", L"No Thanks", {117, 23, 50, 16}, 0},
         {-1, L"Static",

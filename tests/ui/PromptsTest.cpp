@@ -11,6 +11,7 @@
 #include "base/ModuleResources.h"
 #include "resources/resource.h"
 #include "resources/ui_ids.h"
+#include "shell/NewWindowPageOpener.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/EndToEndTest.h"
 #include "tests/support/WindowReaders.h"
@@ -126,7 +127,8 @@ TEST_F(RegisterPromptTest, RegisterOpensOneWindowWithTheImageListPage) {
     DialogAnswer answer(L"", kRegisterText, row.button, 5000, [&](HWND aPrompt) {
       if (row.key) PressKey(aPrompt, row.key);
     });
-    CRegisterPrompt prompt(0, 0);
+    CNewWindowPageOpener opener;
+    CRegisterPrompt prompt(0, 0, opener);
     EXPECT_EQ(row.result, prompt.DoModal());
     ASSERT_TRUE(answer.Wait()) << "no register prompt";
     ASSERT_TRUE(mScripts.WaitForLoads(10000));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/InvalidFilesCheck.h"
 #include "formats/AnsiText.h"
 #include "formats/DiskFile.h"
 #include "host/runtime/MessageLoop.h"
@@ -20,13 +21,13 @@
 #include "tests/ui/PopupTestDialog.h"
 #include "tests/ui/UiTestSupport.h"
 #include "resources/ui_ids.h"
-#include "ui/GdiplusSession.h"
 #include "ui/ImageSelectDialog.h"
 #include "ui/InvalidFilesDialog.h"
 #include "ui/LayeredPopupDialog.h"
 #include "ui/ProgressDialog.h"
 #include "ui/TagsPrompt.h"
 #include "ui/ThumbnailList.h"
+#include "win/GdiplusSession.h"
 #include "win/ScopedGeneric.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(ScreenshotScenes, DISABLED_ProgressWindowAndRefusedFiles) {
                         Sleep(300);  // painted
                         HoldForPicture(aDialog, L"refused", false);
                       });
-  CInvalidFilesDialog refused(paths);
+  CInvalidFilesDialog refused(RefusedFiles(paths));
   EXPECT_EQ(refused.DoModal(), IDOK);
   EXPECT_TRUE(answer.Wait());
   RemoveTree(folder);
@@ -104,7 +105,7 @@ TEST(ScreenshotScenes, DISABLED_ThumbnailStripAndLayeredPopup) {
   if (ShotDir().empty()) GTEST_SKIP() << "TAVLORA_SHOT_DIR is not set";
   const std::wstring examples = FolderFromEnvironment(L"TAVLORA_EXAMPLES_DIR");
   TempFolder folder;
-  CGdiplusSession gdiplus;
+  win::GdiplusSession gdiplus;
   ASSERT_TRUE(WriteScenePicture(folder.File(L"evening.png"), 160, 300));
   ASSERT_TRUE(WriteScenePicture(folder.File(L"panorama.png"), 900, 200));
   const std::vector<std::wstring> labels = {L"landscape.jpg", L"sample.png", L"evening.png",
@@ -155,7 +156,7 @@ TEST(ScreenshotScenes, DISABLED_PageSelectionAndTagsPrompt) {
   if (ShotDir().empty()) GTEST_SKIP() << "TAVLORA_SHOT_DIR is not set";
   const std::wstring examples = FolderFromEnvironment(L"TAVLORA_EXAMPLES_DIR");
   TempFolder folder;
-  CGdiplusSession gdiplus;
+  win::GdiplusSession gdiplus;
   ASSERT_TRUE(WriteScenePicture(folder.File(L"evening.png"), 160, 300));
   ASSERT_TRUE(WriteScenePicture(folder.File(L"panorama.png"), 900, 200));
   // The page's images, as the command hands them over: addresses and the

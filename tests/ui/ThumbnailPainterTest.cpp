@@ -16,9 +16,9 @@
 #include "tests/support/EndToEndTest.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestPictures.h"
-#include "ui/GdiplusSession.h"
 #include "ui/ThumbnailList.h"
 #include "ui/ThumbnailPainter.h"
+#include "win/GdiplusSession.h"
 #include "win/ScopedImageList.h"
 
 namespace {
@@ -133,7 +133,7 @@ class ThumbnailPainterTest : public ::testing::Test {
         << Narrow(aName);
   }
 
-  CGdiplusSession mGdiplus;  // for writing the pictures
+  win::GdiplusSession mGdiplus;  // for writing the pictures
   TempFolder mFolder;
   win::ScopedImageList mList = NewList();
 };
