@@ -37,13 +37,15 @@ bool DialogWatch::IsDialog(HWND aWindow) {
 
 LRESULT CALLBACK DialogWatch::OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam) {
   HWND window = reinterpret_cast<HWND>(aWParam);
-  // A copy: a listener may end a watch while it is told.
-  const std::vector<DialogWatch*> watches(gWatches.rbegin(), gWatches.rend());
-  if (aCode == HCBT_CREATEWND && IsDialog(window)) {
-    for (DialogWatch* watch : watches)
-      watch->Created(window, *reinterpret_cast<const CBT_CREATEWNDW*>(aLParam));
-  } else if (aCode == HCBT_DESTROYWND) {
-    for (DialogWatch* watch : watches) watch->Destroyed(window);
+  const bool created = aCode == HCBT_CREATEWND && IsDialog(window);
+  if (!created && aCode != HCBT_DESTROYWND) return CallNextHookEx(nullptr, aCode, aWParam, aLParam);
+  // Newest first; by index, as a listener may start or end a watch.
+  for (size_t i = gWatches.size(); i-- > 0;) {
+    if (i >= gWatches.size()) continue;
+    if (created)
+      gWatches[i]->Created(window, *reinterpret_cast<const CBT_CREATEWNDW*>(aLParam));
+    else
+      gWatches[i]->Destroyed(window);
   }
   return CallNextHookEx(nullptr, aCode, aWParam, aLParam);
 }
@@ -53,8 +55,11 @@ void DialogWatch::Created(HWND aWindow, const CBT_CREATEWNDW& aCreate) {
   // A dialog is filled by its procedure before its message loop runs:
   // offer it from there, if this watch still runs then.
   MessageLoop::PostTask([aWindow, serial = mSerial] {
-    for (DialogWatch* watch : gWatches)
-      if (watch->mSerial == serial) return watch->Filled(aWindow);
+    for (DialogWatch* watch : gWatches) {
+      if (watch->mSerial != serial) continue;
+      watch->Filled(aWindow);
+      return;  // the listener may have started or ended watches
+    }
   });
 }
 
