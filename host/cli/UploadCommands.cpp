@@ -1,5 +1,5 @@
-// A scratch page or the scripts stand-in takes the results, which are
-// printed when the run is over.
+// Each run goes through the toolbar service; a scratch page or the scripts
+// stand-in takes its results, which are printed when the run is over.
 #include "host/cli/UploadCommands.h"
 
 #include <cstdio>
