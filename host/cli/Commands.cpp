@@ -3,7 +3,9 @@
 #include "host/cli/CliContext.h"
 #include "host/cli/InterfacesCommand.h"
 #include "host/cli/PageCommands.h"
-#include "host/cli/RunCommands.h"
+#include "host/cli/TagCommand.h"
+#include "host/cli/UploadCommands.h"
+#include "host/cli/UploaderCommands.h"
 #include "host/cli/SettingsCommands.h"
 #include "host/cli/StatusCommand.h"
 

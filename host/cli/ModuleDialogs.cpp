@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "host/runtime/MessageLoop.h"
 #include "host/runtime/Utf8.h"
 
 namespace {
@@ -16,22 +15,12 @@ const wchar_t* const kRetryCaptions[] = {L"Upload error", L"Transload error",
 // caption; the list has a list view, the window a progress bar.
 const wchar_t kModuleCaption[] = L"Tavlora\u00AE - Image Hosting";
 
-ModuleDialogs* gWatching = nullptr;
-
-std::wstring ClassOf(HWND aWindow) {
-  wchar_t name[64] = L"";
-  GetClassNameW(aWindow, name, 64);
-  return name;
-}
-
 std::wstring TextOf(HWND aWindow) {
   int length = GetWindowTextLengthW(aWindow);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(aWindow, &text[0], length + 1)));
   return text;
 }
-
-bool IsDialog(HWND aWindow) { return ClassOf(aWindow) == L"#32770"; }
 
 HWND ChildOfClass(HWND aWindow, const wchar_t* aClass) {
   return FindWindowExW(aWindow, nullptr, aClass, nullptr);
@@ -62,74 +51,48 @@ std::string ListText(HWND aList, int aItem, int aColumn) {
 }
 
 bool IsProgressWindow(HWND aWindow) {
-  return IsDialog(aWindow) && TextOf(aWindow) == kModuleCaption &&
+  return DialogWatch::IsDialog(aWindow) && TextOf(aWindow) == kModuleCaption &&
          ChildOfClass(aWindow, PROGRESS_CLASSW);
 }
 
 BOOL CALLBACK CancelIfOther(HWND aWindow, LPARAM) {
-  if (IsDialog(aWindow) && IsWindowVisible(aWindow) && !IsProgressWindow(aWindow))
+  if (DialogWatch::IsDialog(aWindow) && IsWindowVisible(aWindow) && !IsProgressWindow(aWindow))
     ModuleDialogs::Press(aWindow, IDCANCEL);
   return TRUE;
 }
 
 }  // namespace
 
-ModuleDialogs::ModuleDialogs(Watcher& aWatcher) : mWatcher(aWatcher) {
-  gWatching = this;
-  mHook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+ModuleDialogs::ModuleDialogs(Watcher& aWatcher) : mWatcher(aWatcher), mWatch(*this) {}
+
+ModuleDialogs::~ModuleDialogs() = default;
+
+void ModuleDialogs::OnWindowDestroyed(HWND aWindow) {
+  if (aWindow == mProgress) mProgress = mProgressText = nullptr;
 }
 
-ModuleDialogs::~ModuleDialogs() {
-  if (mHook) UnhookWindowsHookEx(mHook);
-  gWatching = nullptr;
-}
-
-LRESULT CALLBACK ModuleDialogs::OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam) {
-  ModuleDialogs* self = gWatching;
-  if (self && aCode == HCBT_CREATEWND) {
-    HWND window = reinterpret_cast<HWND>(aWParam);
-    // A dialog is filled by its procedure before its message loop runs:
-    // examine it from there.
-    if (IsDialog(window)) {
-      const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(aLParam);
-      if (!(create->lpcs->style & WS_CHILD)) self->mDialogs.insert(window);
-      MessageLoop::PostTask([window] {
-        if (gWatching) gWatching->Examine(window);
-      });
-    }
-  } else if (self && aCode == HCBT_DESTROYWND) {
-    HWND window = reinterpret_cast<HWND>(aWParam);
-    self->mTold.erase(window);
-    self->mDialogs.erase(window);
-    if (window == self->mProgress) self->mProgress = self->mProgressText = nullptr;
-  }
-  return CallNextHookEx(nullptr, aCode, aWParam, aLParam);
-}
-
-void ModuleDialogs::Examine(HWND aDialog) {
-  if (!IsWindow(aDialog) || mTold.count(aDialog)) return;
+bool ModuleDialogs::OnDialogFilled(HWND aDialog) {
   const std::wstring caption = TextOf(aDialog);
   for (const wchar_t* retryCaption : kRetryCaptions) {
     if (caption == retryCaption) {
-      mTold.insert(aDialog);
       mWatcher.OnRetryBox(aDialog, WideToUtf8(caption), BoxMessage(aDialog));
-      return;
+      return true;
     }
   }
   HWND list = caption == kModuleCaption ? ChildOfClass(aDialog, WC_LISTVIEWW) : nullptr;
   // The page image selection shares the caption; its rows have check boxes.
   if (!list || (SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES))
-    return;
-  mTold.insert(aDialog);
+    return false;
   std::vector<std::pair<std::string, std::string>> rows;
   const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) rows.emplace_back(ListText(list, i, 0), ListText(list, i, 1));
   mWatcher.OnRefusedFiles(aDialog, rows);
+  return true;
 }
 
 HWND ModuleDialogs::ProgressWindow() {
   if (mProgress) return mProgress;
-  for (HWND dialog : mDialogs) {
+  for (HWND dialog : mWatch.dialogs()) {
     if (IsProgressWindow(dialog)) {
       mProgress = dialog;
       // The status text is the dialog's first static control.

@@ -1,18 +1,18 @@
 // The module's boxes and dialogs as the command-line host meets them on its
 // user-interface thread: the retry boxes, the list of refused files and the
-// progress window. A hook sees each dialog being created; once its dialog
-// procedure has filled it (from the box's own message loop), the watcher is
-// told, exactly once per dialog.
+// progress window. Once a dialog's procedure has filled it (from the box's
+// own message loop), the watcher is told, exactly once per dialog.
 #pragma once
 
 #include <windows.h>
 
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-class ModuleDialogs {
+#include "host/cli/DialogWatch.h"
+
+class ModuleDialogs final : private DialogWatch::Listener {
  public:
   class Watcher {
    public:
@@ -50,14 +50,11 @@ class ModuleDialogs {
   static bool HasButton(HWND aDialog, int aId);
 
  private:
-  static LRESULT CALLBACK OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam);
-  void Examine(HWND aDialog);
+  bool OnDialogFilled(HWND aDialog) override;
+  void OnWindowDestroyed(HWND aWindow) override;
 
   Watcher& mWatcher;
-  HHOOK mHook = nullptr;
-  std::set<HWND> mTold;
-  // Top-level dialogs of this thread, from their creation to their end.
-  std::set<HWND> mDialogs;
   HWND mProgress = nullptr;
   HWND mProgressText = nullptr;
+  DialogWatch mWatch;
 };

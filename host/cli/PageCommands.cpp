@@ -8,8 +8,8 @@
 
 #include "host/cli/CliContext.h"
 #include "host/cli/PageDialogDriver.h"
-#include "host/cli/RunCommands.h"
 #include "host/cli/RunOutcome.h"
+#include "host/cli/ToolbarRun.h"
 #include "host/cli/ToolbarScripts.h"
 #include "host/runtime/Utf8.h"
 #include "host/runtime/dom/ContentViewer.h"

@@ -8,7 +8,6 @@
 
 #include "host/cli/ModuleDialogs.h"
 #include "host/cli/RunOutcome.h"
-#include "host/runtime/MessageLoop.h"
 #include "host/runtime/Utf8.h"
 
 namespace {
@@ -23,8 +22,6 @@ constexpr int kTagsBoxId = 208;       // the tags prompt's edit box (234)
 const wchar_t kModuleCaption[] = L"Tavlora\u00AE - Image Hosting";
 const wchar_t kSlideshowCaption[] = L"Tavlora\u00AE - Creating Slideshow";
 const wchar_t kBoxCaption[] = L"Tavlora\u00AE";
-
-PageDialogDriver* gDriving = nullptr;
 
 std::wstring ClassOf(HWND aWindow) {
   wchar_t name[64] = L"";
@@ -107,38 +104,15 @@ void DragRow(HWND aDialog, HWND aList, int aFrom, int aTo) {
 
 PageDialogDriver::PageDialogDriver(const CliPageOptions& aChoices, std::string aTags,
                                    bool aByHand)
-    : mChoices(aChoices), mTags(std::move(aTags)), mByHand(aByHand) {
-  gDriving = this;
-  mHook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-}
+    : mChoices(aChoices), mTags(std::move(aTags)), mByHand(aByHand), mWatch(*this) {}
 
-PageDialogDriver::~PageDialogDriver() {
-  if (mHook) UnhookWindowsHookEx(mHook);
-  gDriving = nullptr;
-}
+PageDialogDriver::~PageDialogDriver() = default;
 
-LRESULT CALLBACK PageDialogDriver::OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam) {
-  PageDialogDriver* self = gDriving;
-  if (self && aCode == HCBT_CREATEWND) {
-    HWND window = reinterpret_cast<HWND>(aWParam);
-    if (ClassOf(window) == L"#32770") {
-      MessageLoop::PostTask([window] {
-        if (gDriving) gDriving->Examine(window);
-      });
-    }
-  } else if (self && aCode == HCBT_DESTROYWND) {
-    self->mWorked.erase(reinterpret_cast<HWND>(aWParam));
-  }
-  return CallNextHookEx(nullptr, aCode, aWParam, aLParam);
-}
-
-void PageDialogDriver::Examine(HWND aDialog) {
-  if (!IsWindow(aDialog) || mWorked.count(aDialog)) return;
+bool PageDialogDriver::OnDialogFilled(HWND aDialog) {
   const std::wstring caption = TextOf(aDialog);
   HWND list = Control(aDialog, kListId, WC_LISTVIEWW);
   // The page without images: the message box says so; the command ends there.
   if (caption == kBoxCaption && !list && Control(aDialog, IDOK, WC_BUTTONW)) {
-    mWorked.insert(aDialog);
     std::string message;
     for (HWND child = FindWindowExW(aDialog, nullptr, L"Static", nullptr); child;
          child = FindWindowExW(aDialog, child, L"Static", nullptr))
@@ -146,31 +120,29 @@ void PageDialogDriver::Examine(HWND aDialog) {
         message = WideToUtf8(TextOf(child));
     if (!MarkLeftOut(message) && mStopReason.empty()) mStopReason = message;
     if (!mByHand) ModuleDialogs::Press(aDialog, IDOK);
-    return;
+    return true;
   }
   if (caption == kModuleCaption && list && HasCheckBoxes(list) &&
       GetDlgItem(aDialog, kSlideshowBoxId)) {
-    mWorked.insert(aDialog);
     if (!mByHand) WorkSelection(aDialog);
-    return;
+    return true;
   }
   if (caption == kSlideshowCaption && list) {
-    mWorked.insert(aDialog);
     if (!mByHand) WorkSlideOrder(aDialog, Control(aDialog, kSizeListId, WC_COMBOBOXW) != nullptr);
-    return;
+    return true;
   }
   if (caption.empty() && Control(aDialog, kTagsBoxId, WC_EDITW)) {
-    mWorked.insert(aDialog);
     if (!mByHand) WorkTags(aDialog);
-    return;
+    return true;
   }
   HWND registerButton = Control(aDialog, IDOK, WC_BUTTONW);
   if (caption.empty() && registerButton && TextOf(registerButton) == L"Register") {
-    mWorked.insert(aDialog);
     mStopReason = "the registration prompt came up: tagging needs a Tavlora account";
     // Registering is the person's to choose; the command-line host declines.
     if (!mByHand) ModuleDialogs::Press(aDialog, IDCANCEL);
+    return true;
   }
+  return false;
 }
 
 bool PageDialogDriver::MarkLeftOut(const std::string& aMessage) {

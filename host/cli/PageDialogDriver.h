@@ -4,21 +4,21 @@
 // the slide order lists), ticks "Build slideshow?", picks a size, types the
 // tags and presses the buttons. The dialogs are known by their control ids.
 // With --display it leaves them to the person at the screen and only
-// answers nothing. A hook sees each dialog being created; once its dialog
-// procedure has filled it (from the dialog's own message loop), it is
-// worked, once per dialog.
+// answers nothing. Once a dialog's procedure has filled it (from the
+// dialog's own message loop), it is worked, once per dialog.
 #pragma once
 
 #include <windows.h>
 
-#include <set>
 #include <string>
+#include <vector>
 
+#include "host/cli/DialogWatch.h"
 #include "host/cli/PageOptions.h"
 
 class RunOutcome;
 
-class PageDialogDriver {
+class PageDialogDriver final : private DialogWatch::Listener {
  public:
   // aTags: typed into the tags prompt. aByHand: a person works the
   // dialogs; nothing is pressed.
@@ -36,8 +36,7 @@ class PageDialogDriver {
   void ReportLeftOutTo(RunOutcome& aOutcome) { mOutcome = &aOutcome; }
 
  private:
-  static LRESULT CALLBACK OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam);
-  void Examine(HWND aDialog);
+  bool OnDialogFilled(HWND aDialog) override;
   void WorkSelection(HWND aDialog);
   void WorkSlideOrder(HWND aDialog, bool aWithOptions);
   void WorkTags(HWND aDialog);
@@ -53,8 +52,7 @@ class PageDialogDriver {
   CliPageOptions mChoices;
   std::string mTags;
   bool mByHand;
-  HHOOK mHook = nullptr;
-  std::set<HWND> mWorked;
   std::string mStopReason;
   RunOutcome* mOutcome = nullptr;
+  DialogWatch mWatch;
 };
