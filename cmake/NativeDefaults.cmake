@@ -1,6 +1,7 @@
-# What every part built for the build machine shares (the stand-in service
-# and the command-line host's usage check): plain C++17, and optimised code
-# with debug information unless a build type is chosen.
+# What every part built for the build machine shares (the stand-in service,
+# the command-line host's usage check and the typelib compiler): plain
+# C++17, and optimised code with debug information unless a build type is
+# chosen.
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)

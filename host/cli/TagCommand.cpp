@@ -7,18 +7,15 @@
 
 #include "host/cli/CliContext.h"
 #include "host/cli/UploaderRun.h"
-#include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/Utf8.h"
 #include "win/ScopedHandle.h"
 
 namespace {
 
-// The tag queue's folder beside the module.
+// The tag queue's folder beside the module (main fills in the default).
 std::wstring QueueFolder() {
-  const std::wstring module = Cli().options.module.empty()
-                                  ? Host::ExecutableDir() + L"\\tavlora.dll"
-                                  : Utf8ToWide(Cli().options.module);
+  const std::wstring module = Utf8ToWide(Cli().options.module);
   return module.substr(0, module.find_last_of(L'\\') + 1) + L"upload\\";
 }
 
