@@ -244,8 +244,10 @@ std::optional<StoredImage> ImageStore::Add(const std::string& bytes, const Uploa
       image.thumb_name = stem + "." + thumb->extension;
     }
   }
+  std::lock_guard<std::mutex> change(change_mutex_);
+  const bool recorded = !journal_ || journal_->Append(ImageRecord(image));
   std::lock_guard<std::mutex> lock(mutex_);
-  if (journal_ && !journal_->Append(ImageRecord(image))) {
+  if (!recorded) {
     fs::remove(path, ec);
     fs::remove(ThumbPath(image.code), ec);
     images_.erase(image.code);
@@ -284,8 +286,9 @@ std::optional<std::string> ImageStore::ReadThumb(const std::string& code) const 
 }
 
 bool ImageStore::Clear() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> change(change_mutex_);
   if (journal_ && !journal_->Append(JournalRecord{kClearRecord, {}})) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& [code, image] : images_) {
     if (image.seq == 0) continue;  // still being written
     std::error_code ec;

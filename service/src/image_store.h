@@ -104,6 +104,10 @@ class ImageStore {
   bool owns_root_ = false;
   Thumbnailer thumbnailer_;
   StoreJournal* journal_ = nullptr;
+  // Held from a change's journal record to the change in memory, so that
+  // the journal has the changes in the order they were made; lookups need
+  // only mutex_ and never wait for the disk.
+  std::mutex change_mutex_;
   mutable std::mutex mutex_;
   std::map<std::string, StoredImage> images_;
   std::uint64_t next_seq_ = 1;
