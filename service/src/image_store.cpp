@@ -330,12 +330,17 @@ std::string ImageStore::CheckFiles() {
   }
   for (const auto& code : gone) images_.erase(code);
   std::size_t unknown = 0;
+  // Only the store's own names: the folder may hold other files too.
+  auto is_store_file = [](const std::string& name) {
+    return name.size() == 16 && IsCode(name.substr(0, 10)) &&
+           (name.compare(10, 6, ".image") == 0 || name.compare(10, 6, ".thumb") == 0);
+  };
   for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path& path = it->path();
-    const std::string stem = path.stem().string();
-    if (path.extension() == ".part") {
-      fs::remove(path, ec);  // written when a previous run ended
-    } else if (path.extension() == ".image" && images_.count(stem) == 0) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == 21 && name.compare(16, 5, ".part") == 0 && is_store_file(name.substr(0, 16))) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);  // a write that a previous run did not finish
+    } else if (is_store_file(name) && name.compare(10, 6, ".image") == 0 && images_.count(name.substr(0, 10)) == 0) {
       ++unknown;
     }
   }

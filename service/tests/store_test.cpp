@@ -267,6 +267,8 @@ TEST_F(RestartTest, StoreOfFilesWithoutAnIndexStartsEmptyAndKeepsTheFiles) {
   const std::string store = settings_.store_dir;
   fs::remove(store + "/" + StoreJournal::kFileName);
   WriteFile(store + "/abcdefghij.image.part", "cut");
+  WriteFile(store + "/download.part", "not the store's");
+  WriteFile(store + "/notes.image", "not the store's either");
   std::vector<std::string> old_files;
   for (const auto& entry : fs::directory_iterator(store)) old_files.push_back(entry.path().filename().string());
   std::sort(old_files.begin(), old_files.end());
