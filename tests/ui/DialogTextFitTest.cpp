@@ -17,8 +17,10 @@
 #include "resources/ui_ids.h"
 #include "shell/NewWindowPageOpener.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/DialogLayout.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/WindowReaders.h"
+#include "tests/ui/PopupTestDialog.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/ImageSelectDialog.h"
 #include "ui/InvalidFilesDialog.h"
@@ -28,6 +30,7 @@
 #include "ui/SlideOrderDialog.h"
 #include "ui/SlideOrderOptionsDialog.h"
 #include "ui/SlideshowPanel.h"
+#include "ui/StaticTextFit.h"
 #include "ui/TagsPrompt.h"
 #include "win/ScopedGdi.h"
 
@@ -70,22 +73,30 @@ bool TextRoom(HWND aControl, RECT& aRoom, UINT& aFlags) {
   }
 }
 
+// The size aControl's text needs when drawn at aRoom's width in the
+// control's own font.
+SIZE TextNeed(HWND aControl, const RECT& aRoom, UINT aFlags) {
+  const std::wstring text = WindowTextW(aControl);
+  win::ScopedGetDC dc(aControl);
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(aControl, WM_GETFONT, 0, 0));
+  win::ScopedSelectObject selected(dc.Get(), font ? font : GetStockObject(SYSTEM_FONT));
+  RECT need = {0, 0, aRoom.right - aRoom.left, 0};
+  DrawTextW(dc.Get(), text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | aFlags);
+  return {need.right - need.left, need.bottom - need.top};
+}
+
 // One line for each direct child of aWindow whose text does not fit its
-// room: its text, the size it needs and the room it has. Callable from a
-// thread other than the window's.
-std::vector<std::string> TextsThatDoNotFit(HWND aWindow) {
+// room: its text, the size it needs and the room it has; aMeasured counts
+// the texts measured. Callable from a thread other than the window's.
+std::vector<std::string> TextsThatDoNotFit(HWND aWindow, int& aMeasured) {
   std::vector<std::string> misfits;
   for (HWND child = GetWindow(aWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     RECT room = {};
     UINT flags = 0;
     const std::wstring text = WindowTextW(child);
     if (text.empty() || !TextRoom(child, room, flags)) continue;
-    win::ScopedGetDC dc(child);
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(child, WM_GETFONT, 0, 0));
-    win::ScopedSelectObject selected(dc.Get(), font ? font : GetStockObject(SYSTEM_FONT));
-    RECT need = {0, 0, room.right - room.left, 0};
-    DrawTextW(dc.Get(), text.c_str(), -1, &need, DT_CALCRECT | DT_WORDBREAK | flags);
-    const SIZE needed = {need.right - need.left, need.bottom - need.top};
+    ++aMeasured;
+    const SIZE needed = TextNeed(child, room, flags);
     const SIZE has = {room.right - room.left, room.bottom - room.top};
     if (needed.cx <= has.cx && needed.cy <= has.cy) continue;
     std::ostringstream line;
@@ -168,20 +179,17 @@ TEST(DialogTextFitTest, EveryTextOfEveryDialogFitsItsControl) {
   for (const ModalDialog& dialog : dialogs) {
     SCOPED_TRACE(dialog.name);
     std::vector<std::string> misfits;
-    bool measured = false;
+    int measured = 0;
     DialogAnswer answer(dialog.caption, dialog.findText, 0, 10000, [&](HWND aDialog) {
       HWND window = dialog.panelControl ? PanelHolding(aDialog, dialog.panelControl) : aDialog;
-      if (window) {
-        misfits = TextsThatDoNotFit(window);
-        measured = true;
-      }
+      if (window) misfits = TextsThatDoNotFit(window, measured);
       // The tags prompt has no Cancel button: Escape closes it.
       if (!dialog_driver::PressButton(aDialog, IDCANCEL))
         PostMessageW(aDialog, WM_KEYDOWN, VK_ESCAPE, 1);
     });
     dialog.run();
     ASSERT_TRUE(answer.Wait()) << "the dialog did not come up";
-    ASSERT_TRUE(measured) << "no panel";
+    EXPECT_GT(measured, 0) << "no text measured";
     for (const std::string& misfit : misfits) ADD_FAILURE() << misfit;
   }
 }
@@ -195,7 +203,76 @@ TEST(DialogTextFitTest, TheProgressWindowsTextFitsItsControl) {
   UpdateWindow(progress.GetHwnd());
   const std::wstring status = WindowTextW(GetDlgItem(progress.GetHwnd(), IDC_PROGRESS_STATUS));
   EXPECT_EQ(L"Uploading Image 999 of 999", status);
-  for (const std::string& misfit : TextsThatDoNotFit(progress.GetHwnd())) ADD_FAILURE() << misfit;
+  int measured = 0;
+  for (const std::string& misfit : TextsThatDoNotFit(progress.GetHwnd(), measured))
+    ADD_FAILURE() << misfit;
+  EXPECT_EQ(2, measured);  // the status and Cancel
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT aMessage, WPARAM, LPARAM) {
+  return aMessage == WM_INITDIALOG;
+}
+
+struct Placement {
+  RECT text, ok, cancel, window;
+};
+
+Placement PlacementOf(HWND aDialog) {
+  Placement placement = {};
+  placement.text = ControlRect(GetDlgItem(aDialog, IDC_TEST_POPUP_TEXT));
+  placement.ok = ControlRect(GetDlgItem(aDialog, IDOK));
+  placement.cancel = ControlRect(GetDlgItem(aDialog, IDCANCEL));
+  GetWindowRect(aDialog, &placement.window);
+  return placement;
+}
+
+// The tests' popup (a line of text above two buttons) with other texts: a
+// text that needs more lines grows to its height exactly, the buttons below
+// it and the window move and grow by as much; a text that fits changes
+// nothing.
+TEST(StaticTextFitTest, ATextThatNeedsMoreLinesGrowsWithWhatLiesBelow) {
+  struct Case {
+    const char* name;
+    const wchar_t* text;
+    bool grows;
+  };
+  const Case cases[] = {
+      {"fits", L"Short.", false},
+      {"two lines that fit", L"Short.\nAlso short.", false},
+      {"wraps into more lines",
+       L"A line long enough to wrap at the width of this popup's text, and a little more.\n"
+       L"A second line, which now shows below the wrapped first one.",
+       true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TEST_POPUP),
+                                     nullptr, PlainDialogProc, 0);
+    ASSERT_NE(nullptr, dialog);
+    HWND text = GetDlgItem(dialog, IDC_TEST_POPUP_TEXT);
+    SetWindowTextW(text, row.text);
+    const Placement before = PlacementOf(dialog);
+
+    const int grown = FitStaticTexts(dialog);
+    const Placement after = PlacementOf(dialog);
+    EXPECT_EQ(row.grows, grown > 0) << grown;
+    RECT room = {};
+    GetClientRect(text, &room);
+    const SIZE need = TextNeed(text, room, DT_EXPANDTABS);
+    if (row.grows) {
+      EXPECT_EQ(need.cy, room.bottom);
+    }
+    EXPECT_LE(need.cy, room.bottom);
+    EXPECT_EQ(before.text.top, after.text.top);
+    EXPECT_EQ(before.text.bottom + grown, after.text.bottom);
+    EXPECT_EQ(before.ok.top + grown, after.ok.top);
+    EXPECT_EQ(before.cancel.top + grown, after.cancel.top);
+    EXPECT_EQ(before.ok.bottom - before.ok.top, after.ok.bottom - after.ok.top);
+    EXPECT_EQ(before.window.top, after.window.top);
+    EXPECT_EQ(before.window.bottom + grown, after.window.bottom);
+    EXPECT_EQ(before.window.right, after.window.right);
+    DestroyWindow(dialog);
+  }
 }
 
 }  // namespace
