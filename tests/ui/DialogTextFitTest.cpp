@@ -194,13 +194,12 @@ TEST(DialogTextFitTest, EveryTextOfEveryDialogFitsItsControl) {
   }
 }
 
-TEST(DialogTextFitTest, TheProgressWindowsTextFitsItsControl) {
+TEST(DialogTextFitTest, TheProgressWindowsTextsFitTheirControls) {
   CountingOwner owner;
   CProgressDialog progress(&owner);
   ASSERT_NE(nullptr, progress.Create());
   // The longest status a run of a few hundred items shows.
   progress.SetItem(998, 999);
-  UpdateWindow(progress.GetHwnd());
   const std::wstring status = WindowTextW(GetDlgItem(progress.GetHwnd(), IDC_PROGRESS_STATUS));
   EXPECT_EQ(L"Uploading Image 999 of 999", status);
   int measured = 0;
