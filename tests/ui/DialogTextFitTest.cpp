@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/FileUrls.h"
 #include "commands/InvalidFilesCheck.h"
 #include "commands/OpenFileDialog.h"
 #include "formats/AnsiText.h"
@@ -155,9 +156,9 @@ TEST(DialogTextFitTest, EveryTextOfEveryDialogFitsItsControl) {
          ShowOpenFileDialog(panel, IDD_SLIDESHOW_PANEL, IDS_SLIDESHOW_DIALOG_TITLE, nullptr);
        }},
       {"slide order 241", kSlideshowCaption, L"Please, set slide order", 0,
-       [] { CSlideOrderDialog(gPaths).DoModal(); }},
+       [] { CSlideOrderDialog(gPaths, FileUrlToPath).DoModal(); }},
       {"slide order with options 243", kSlideshowCaption, L"Please, set slide order", 0,
-       [] { CSlideOrderOptionsDialog(gPaths).DoModal(); }},
+       [] { CSlideOrderOptionsDialog(gPaths, FileUrlToPath).DoModal(); }},
       {"page image selection 231", kDialogCaption, L"Check images to upload", 0,
        [] {
          std::vector<std::wstring> addresses = {L"http://pictures.test/a.jpg"};
