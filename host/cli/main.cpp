@@ -12,6 +12,7 @@
 
 #include "host/cli/CliContext.h"
 #include "host/cli/Commands.h"
+#include "host/cli/HistoryOnDisk.h"
 #include "host/cli/Interrupt.h"
 #include "host/runtime/Host.h"
 #include "host/runtime/Utf8.h"
@@ -75,6 +76,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   int exitCode = command->run(line.options.arguments);
   Host::Quit();
+  exitCode = KeepHistoryOnDisk(exitCode);
   std::fflush(stdout);
   return exitCode;
 }
