@@ -12,12 +12,30 @@ const wchar_t kWindowClass[] = L"TavloraHostMessageWindow";
 HWND gWindow = nullptr;
 UINT_PTR gNextTimer = 1;
 std::map<UINT_PTR, std::function<void()>> gTimers;
+TaskWaits gTaskWaits;
+
+// A posted task and the moment it was posted.
+struct PostedTask {
+  std::function<void()> work;
+  LARGE_INTEGER postedAt{};
+};
+
+double MillisecondsSince(const LARGE_INTEGER& aStart) {
+  LARGE_INTEGER now{}, frequency{};
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart ? 1000.0 * static_cast<double>(now.QuadPart - aStart.QuadPart) /
+                                  static_cast<double>(frequency.QuadPart)
+                            : 0.0;
+}
 
 LRESULT CALLBACK WindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
   if (aMessage == kTaskMessage) {
-    std::unique_ptr<std::function<void()>> task(
-        reinterpret_cast<std::function<void()>*>(aLParam));
-    if (task && *task) (*task)();
+    std::unique_ptr<PostedTask> task(reinterpret_cast<PostedTask*>(aLParam));
+    if (!task) return 0;
+    ++gTaskWaits.count;
+    gTaskWaits.totalMs += MillisecondsSince(task->postedAt);
+    if (task->work) task->work();
     return 0;
   }
   if (aMessage == WM_TIMER) {
@@ -60,12 +78,16 @@ HWND Window() { return gWindow; }
 
 bool PostTask(std::function<void()> aTask) {
   if (!gWindow) return false;
-  auto task = std::make_unique<std::function<void()>>(std::move(aTask));
+  auto task = std::make_unique<PostedTask>();
+  task->work = std::move(aTask);
+  QueryPerformanceCounter(&task->postedAt);
   if (!PostMessageW(gWindow, kTaskMessage, 0, reinterpret_cast<LPARAM>(task.get())))
     return false;
   task.release();  // the window procedure owns it now
   return true;
 }
+
+TaskWaits TaskWaitsSoFar() { return gTaskWaits; }
 
 void RunPending() {
   MSG message;
