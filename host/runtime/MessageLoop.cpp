@@ -14,11 +14,12 @@ UINT_PTR gNextTimer = 1;
 std::map<UINT_PTR, std::function<void()>> gTimers;
 TaskWaits gTaskWaits;
 
-// A posted task and the moment it was posted.
+// A posted task and, when another thread posted it, the moment it did.
 struct PostedTask {
   std::function<void()> work;
   LARGE_INTEGER postedAt{};
 };
+DWORD gThread = 0;  // the user-interface thread
 
 double MillisecondsSince(const LARGE_INTEGER& aStart) {
   LARGE_INTEGER now{}, frequency{};
@@ -33,8 +34,10 @@ LRESULT CALLBACK WindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM 
   if (aMessage == kTaskMessage) {
     std::unique_ptr<PostedTask> task(reinterpret_cast<PostedTask*>(aLParam));
     if (!task) return 0;
-    ++gTaskWaits.count;
-    gTaskWaits.totalMs += MillisecondsSince(task->postedAt);
+    if (task->postedAt.QuadPart) {
+      ++gTaskWaits.count;
+      gTaskWaits.totalMs += MillisecondsSince(task->postedAt);
+    }
     if (task->work) task->work();
     return 0;
   }
@@ -54,6 +57,7 @@ LRESULT CALLBACK WindowProc(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARAM 
 
 bool Initialize() {
   if (gWindow) return true;
+  gThread = GetCurrentThreadId();
   WNDCLASSW windowClass = {};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -80,7 +84,7 @@ bool PostTask(std::function<void()> aTask) {
   if (!gWindow) return false;
   auto task = std::make_unique<PostedTask>();
   task->work = std::move(aTask);
-  QueryPerformanceCounter(&task->postedAt);
+  if (GetCurrentThreadId() != gThread) QueryPerformanceCounter(&task->postedAt);
   if (!PostMessageW(gWindow, kTaskMessage, 0, reinterpret_cast<LPARAM>(task.get())))
     return false;
   task.release();  // the window procedure owns it now

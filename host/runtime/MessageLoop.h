@@ -16,9 +16,9 @@ HWND Window();
 // Runs aTask on the user-interface thread; callable from any thread.
 bool PostTask(std::function<void()> aTask);
 
-// How long the posted tasks waited between PostTask and their start, for
-// the host's timing figures: the count and the sum since the process began
-// (user-interface thread only).
+// How long the tasks posted from other threads waited between PostTask and
+// their start, for the host's timing figures: the count and the sum since
+// the process began (user-interface thread only).
 struct TaskWaits {
   unsigned count = 0;
   double totalMs = 0;
