@@ -1,6 +1,7 @@
 #include "ui/ProgressDialog.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <cstdio>
 
@@ -132,7 +133,13 @@ INT_PTR CProgressDialog::OnInitDialog() {
   HWND dialog = GetHwnd();
   if (!mProgressBar) mProgressBar = GetDlgItem(dialog, IDC_PROGRESS_BAR);
   if (!mStatusText) mStatusText = GetDlgItem(dialog, IDC_PROGRESS_STATUS);
-  if (mProgressBar) HoldPaintOf(mProgressBar, &mHoldingBarPaint);
+  if (mProgressBar) {
+    HoldPaintOf(mProgressBar, &mHoldingBarPaint);
+    // The plain bar: a bar of the visual style takes several times longer
+    // to paint (under Wine some 7 ms for each paint of this one), and the
+    // answer of a quick request waits behind that paint.
+    SetWindowTheme(mProgressBar, L" ", L" ");
+  }
   ShowText();
   CProgressBarControl bar(mProgressBar);
   bar.SetRange32(0, mRange);

@@ -10,6 +10,7 @@ constexpr UINT kTaskMessage = WM_APP + 1;
 const wchar_t kWindowClass[] = L"TavloraHostMessageWindow";
 
 HWND gWindow = nullptr;
+HWND gFrame = nullptr;
 UINT_PTR gNextTimer = 1;
 std::map<UINT_PTR, std::function<void()>> gTimers;
 TaskWaits gTaskWaits;
@@ -65,6 +66,14 @@ bool Initialize() {
   RegisterClassW(&windowClass);
   gWindow = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
+  // A browser's user-interface thread keeps its top-level windows for the
+  // life of the process; so does this one, with a hidden one. Without it
+  // the thread's last window goes with each progress window, and every run
+  // sets the thread's windowing up again (its input-method window, and
+  // under Wine its display connection at first): some 3 ms a run, 10 ms
+  // more at the first.
+  gFrame = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
   return gWindow != nullptr;
 }
 
@@ -73,6 +82,8 @@ void Shutdown() {
   gTimers.clear();
   if (gWindow) {
     RunPending();
+    if (gFrame) DestroyWindow(gFrame);
+    gFrame = nullptr;
     DestroyWindow(gWindow);
     gWindow = nullptr;
   }
