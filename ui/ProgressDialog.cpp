@@ -1,7 +1,6 @@
 #include "ui/ProgressDialog.h"
 
 #include <commctrl.h>
-#include <uxtheme.h>
 
 #include <cstdio>
 
@@ -29,6 +28,19 @@ LRESULT CALLBACK HoldBarPaint(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARA
     SetWindowLongPtrW(aWindow, GWLP_USERDATA, 0);
   }
   return CallWindowProcW(classProc, aWindow, aMessage, aWParam, aLParam);
+}
+
+// Gives aControl the plain look instead of the visual style. The style's
+// library is there only where visual styles are, and then the controls have
+// loaded it already: without it there is nothing to turn off.
+void TurnOffVisualStyle(HWND aControl) {
+  using SetWindowThemeProc = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+  HMODULE library = GetModuleHandleW(L"uxtheme.dll");  // not a reference of ours
+  const auto setTheme =
+      library ? reinterpret_cast<SetWindowThemeProc>(
+                    reinterpret_cast<void*>(GetProcAddress(library, "SetWindowTheme")))
+              : nullptr;
+  if (setTheme) setTheme(aControl, L" ", L" ");
 }
 
 void HoldPaintOf(HWND aBar, bool* aHolding) {
@@ -138,7 +150,7 @@ INT_PTR CProgressDialog::OnInitDialog() {
     // The plain bar: a bar of the visual style takes several times longer
     // to paint (under Wine some 7 ms for each paint of this one), and the
     // answer of a quick request waits behind that paint.
-    SetWindowTheme(mProgressBar, L" ", L" ");
+    TurnOffVisualStyle(mProgressBar);
   }
   ShowText();
   CProgressBarControl bar(mProgressBar);
