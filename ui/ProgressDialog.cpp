@@ -30,6 +30,19 @@ LRESULT CALLBACK HoldBarPaint(HWND aWindow, UINT aMessage, WPARAM aWParam, LPARA
   return CallWindowProcW(classProc, aWindow, aMessage, aWParam, aLParam);
 }
 
+// Gives aControl the plain look instead of the visual style. The style's
+// library is there only where visual styles are, and then the controls have
+// loaded it already: without it there is nothing to turn off.
+void TurnOffVisualStyle(HWND aControl) {
+  using SetWindowThemeProc = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+  HMODULE library = GetModuleHandleW(L"uxtheme.dll");  // not a reference of ours
+  const auto setTheme =
+      library ? reinterpret_cast<SetWindowThemeProc>(
+                    reinterpret_cast<void*>(GetProcAddress(library, "SetWindowTheme")))
+              : nullptr;
+  if (setTheme) setTheme(aControl, L" ", L" ");
+}
+
 void HoldPaintOf(HWND aBar, bool* aHolding) {
   SetWindowLongPtrW(aBar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(aHolding));
   const auto previous = reinterpret_cast<WNDPROC>(
@@ -132,7 +145,13 @@ INT_PTR CProgressDialog::OnInitDialog() {
   HWND dialog = GetHwnd();
   if (!mProgressBar) mProgressBar = GetDlgItem(dialog, IDC_PROGRESS_BAR);
   if (!mStatusText) mStatusText = GetDlgItem(dialog, IDC_PROGRESS_STATUS);
-  if (mProgressBar) HoldPaintOf(mProgressBar, &mHoldingBarPaint);
+  if (mProgressBar) {
+    HoldPaintOf(mProgressBar, &mHoldingBarPaint);
+    // The plain bar: a bar of the visual style takes several times longer
+    // to paint (under Wine some 7 ms for each paint of this one), and the
+    // answer of a quick request waits behind that paint.
+    TurnOffVisualStyle(mProgressBar);
+  }
   ShowText();
   CProgressBarControl bar(mProgressBar);
   bar.SetRange32(0, mRange);

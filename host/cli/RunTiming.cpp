@@ -22,6 +22,7 @@ PROCESS_MEMORY_COUNTERS MemoryCounters() {
 RunTiming::RunTiming() : mWanted(std::getenv("TAVLORA_TIMING") != nullptr) {
   if (!mWanted) return;
   mBaseline = MemoryCounters().WorkingSetSize;
+  mWaitsBefore = MessageLoop::TaskWaitsSoFar();
   QueryPerformanceCounter(&mStart);
 }
 
@@ -35,7 +36,8 @@ void RunTiming::Report() {
                         ? 1000.0 * static_cast<double>(now.QuadPart - mStart.QuadPart) /
                               static_cast<double>(frequency.QuadPart)
                         : 0.0;
-  std::fprintf(stderr, "tavlora: timing run_ms=%.1f baseline_kb=%lu peak_kb=%lu\n", ms,
-               static_cast<unsigned long>(mBaseline / 1024),
-               static_cast<unsigned long>(MemoryCounters().PeakWorkingSetSize / 1024));
+  const double handoverMs = MessageLoop::TaskWaitsSoFar().totalMs - mWaitsBefore.totalMs;
+  std::fprintf(stderr, "tavlora: timing run_ms=%.1f baseline_kb=%lu peak_kb=%lu handover_ms=%.2f\n",
+               ms, static_cast<unsigned long>(mBaseline / 1024),
+               static_cast<unsigned long>(MemoryCounters().PeakWorkingSetSize / 1024), handoverMs);
 }

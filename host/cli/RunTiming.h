@@ -1,11 +1,14 @@
 // What one run cost the host, for benchmarks: with TAVLORA_TIMING set in
 // the environment, the time from handing the files to the module to the
-// run's end, and the process's memory before and at its peak, as one line
-// on standard error:
-//   tavlora: timing run_ms=812.4 baseline_kb=51200 peak_kb=358400
+// run's end, the process's memory before and at its peak, and how long the
+// answers waited for the user-interface thread after the network's worker
+// had them, as one line on standard error:
+//   tavlora: timing run_ms=812.4 baseline_kb=51200 peak_kb=358400 handover_ms=0.31
 #pragma once
 
 #include <windows.h>
+
+#include "host/runtime/MessageLoop.h"
 
 class RunTiming {
  public:
@@ -19,4 +22,5 @@ class RunTiming {
   bool mReported = false;
   LARGE_INTEGER mStart{};
   SIZE_T mBaseline = 0;
+  MessageLoop::TaskWaits mWaitsBefore;
 };

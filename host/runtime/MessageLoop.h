@@ -16,6 +16,15 @@ HWND Window();
 // Runs aTask on the user-interface thread; callable from any thread.
 bool PostTask(std::function<void()> aTask);
 
+// How long the tasks posted from other threads waited between PostTask and
+// their start, for the host's timing figures: the count and the sum since
+// the process began (user-interface thread only).
+struct TaskWaits {
+  unsigned count = 0;
+  double totalMs = 0;
+};
+TaskWaits TaskWaitsSoFar();
+
 // Dispatches messages until aDone returns true or aTimeoutMs passes.
 // Returns aDone's last answer.
 bool RunUntil(const std::function<bool()>& aDone, DWORD aTimeoutMs);
