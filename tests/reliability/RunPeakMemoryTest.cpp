@@ -1,7 +1,8 @@
 // Runs of several large files through the real DLL: at no moment does a run
 // hold more than the bodies of one item, so its peak of committed private
 // memory stays near that of its largest file alone, and what it held is
-// given back once it is over.
+// given back once it is over. Beside them, the host's allocator, which
+// keeps the last large block freed for the next large request.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/dom/HtmlDocument.h"
 #include "idl/nsIUploadHistorySink.h"
+#include "platform/PlatformMemory.h"
 #include "platform/Services.h"
 #include "tests/reliability/ReliabilityFixture.h"
 
@@ -27,7 +29,7 @@ const RunCase kRuns[] = {
     {"three alike", {24, 24, 24}},
     {"largest in the middle", {8, 24, 16}},
     {"growing", {4, 8, 16, 24}},
-    {"twenty", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}},
+    {"eight alike", {12, 12, 12, 12, 12, 12, 12, 12}},
 };
 
 // The design's copies of one body (the file read, the form's byte array,
@@ -44,9 +46,9 @@ class RunPeakMemoryTest : public ReliabilityTest {
     const std::wstring path = MakeImage(aName);
     std::string bytes = FileBytes(path);
     EXPECT_LT(bytes.size(), aSize);
-    bytes.reserve(aSize);
-    for (size_t i = bytes.size(); i < aSize; ++i)
-      bytes.push_back(static_cast<char>((i * 131) >> 7));
+    size_t at = bytes.size();
+    bytes.resize(aSize);
+    for (; at < aSize; ++at) bytes[at] = static_cast<char>((at * 131) >> 7);
     EXPECT_TRUE(WriteFileBytes(path, bytes.data(), static_cast<DWORD>(bytes.size())));
     return path;
   }
@@ -114,6 +116,56 @@ TEST_F(RunPeakMemoryTest, ARunHoldsOneBodyAtATime) {
     EXPECT_TRUE(returned) << "still " << ((CommittedPrivateBytes() - before) >> 10)
                           << " KiB above the start after the run";
   }
+}
+
+// Large blocks for the allocator's checks, and what the process's other
+// threads may commit or free meanwhile.
+constexpr size_t kBlock = 32 * kMiB, kOthersMay = 4 * kMiB;
+
+char* Touched(size_t aSize) {
+  char* block = static_cast<char*>(nsMemory::Alloc(aSize));
+  if (block)
+    for (size_t at = 0; at < aSize; at += 4096) block[at] = 'x';
+  return block;
+}
+
+TEST(PlatformAllocatorTest, KeepsTheLastLargeBlockFreedForTheNextThatFits) {
+  MinimizePlatformMemory();
+  char* const first = Touched(kBlock);
+  ASSERT_TRUE(first);
+  nsMemory::Free(first);
+  // A small request leaves it; a large one of about its size gets it.
+  PlatformMemory small(static_cast<char*>(nsMemory::Alloc(1000)));
+  EXPECT_NE(first, small.Get());
+  PlatformMemory again(static_cast<char*>(nsMemory::Alloc(kBlock - 5000)));
+  EXPECT_EQ(first, again.Get());
+  // Taken, it is no longer kept: the next one is a block of its own.
+  PlatformMemory other(Touched(kBlock));
+  EXPECT_NE(again.Get(), other.Get());
+}
+
+TEST(PlatformAllocatorTest, NeverHoldsTheKeptBlockBesideOneItDoesNotFit) {
+  MinimizePlatformMemory();
+  nsMemory::Free(Touched(kBlock));
+  const size_t kept = CommittedPrivateBytes();
+  // Too small a request for it (it would waste more than half), then one
+  // too large: each time the kept block goes first.
+  PlatformMemory smaller(Touched(kBlock / 4));
+  EXPECT_LT(CommittedPrivateBytes(), kept - kBlock + kBlock / 4 + kOthersMay);
+  smaller.Reset();
+  const size_t keptSmaller = CommittedPrivateBytes();
+  PlatformMemory larger(Touched(2 * kBlock));
+  EXPECT_LT(CommittedPrivateBytes(), keptSmaller - kBlock / 4 + 2 * kBlock + kOthersMay);
+}
+
+TEST(PlatformAllocatorTest, HeapMinimizeGivesTheKeptBlockBack) {
+  MinimizePlatformMemory();
+  const size_t start = CommittedPrivateBytes();
+  nsMemory::Free(Touched(kBlock));
+  const size_t kept = CommittedPrivateBytes();
+  EXPECT_GE(kept, start + kBlock - kOthersMay) << "the freed block is kept";
+  MinimizePlatformMemory();
+  EXPECT_LT(CommittedPrivateBytes(), start + kOthersMay);
 }
 
 }  // namespace
