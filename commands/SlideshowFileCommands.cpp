@@ -44,7 +44,7 @@ NS_IMETHODIMP TavloraCom::ChooseFilesForSlideshow() {
     std::vector<std::string> paths = ReadChosenFiles(panel);
     if (!RemoveInvalidFiles(paths)) return NS_OK;
     if (paths.size() > 1) {
-      CSlideOrderDialog order(paths);
+      CSlideOrderDialog order(paths, FileUrlToPath);
       if (order.DoModal() != IDOK) return NS_OK;
     }
     return LaunchUploader(mComponentManager.Get(), CUploaderRun::kCreateSlideshow,
@@ -62,7 +62,7 @@ NS_IMETHODIMP TavloraCom::CreateSlideshowFromFiles(const PRUnichar** aFiles, PRU
     for (PRUint32 i = 0; i < aCount; ++i)
       if (aFiles[i]) paths.push_back(WideToAnsi(aFiles[i]));
     if (!RemoveInvalidFiles(paths)) return NS_OK;
-    CSlideOrderOptionsDialog order(paths);
+    CSlideOrderOptionsDialog order(paths, FileUrlToPath);
     order.options().size.index = SlideshowSizeForSetting(mResizeEnabled, mResize);
     if (order.DoModal() != IDOK) return NS_OK;
     return LaunchUploader(mComponentManager.Get(), CUploaderRun::kCreateSlideshow,

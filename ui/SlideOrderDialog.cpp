@@ -1,16 +1,18 @@
 #include "ui/SlideOrderDialog.h"
 
+#include <utility>
+
 #include "resources/ui_ids.h"
 #include "ui/ThumbnailRows.h"
 
-CSlideOrderDialog::CSlideOrderDialog(std::vector<std::string>& aPaths)
-    : CDialogWindow(IDD_SLIDE_ORDER), mPaths(aPaths) {}
+CSlideOrderDialog::CSlideOrderDialog(std::vector<std::string>& aPaths, PicturePathOf aPathOf)
+    : CDialogWindow(IDD_SLIDE_ORDER), mPaths(aPaths), mPathOf(std::move(aPathOf)) {}
 
 INT_PTR CSlideOrderDialog::OnMessage(UINT aMessage, WPARAM aWParam, LPARAM aLParam) {
   switch (aMessage) {
     case WM_INITDIALOG:
       mListView.Attach(GetItem(IDC_SLIDE_LIST));
-      FillSlideOrderList(GetItem(IDC_SLIDE_LIST), mPaths, IDS_SLIDE_ORDER_COLUMN, true);
+      FillSlideOrderList(GetItem(IDC_SLIDE_LIST), mPaths, mPathOf, IDS_SLIDE_ORDER_COLUMN, true);
       return TRUE;
     case WM_COMMAND:
       switch (LOWORD(aWParam)) {

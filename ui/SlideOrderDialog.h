@@ -10,12 +10,14 @@
 
 #include "ui/DialogWindow.h"
 #include "ui/ReorderListView.h"
+#include "ui/ThumbnailList.h"
 
 class CSlideOrderDialog : public CDialogWindow {
  public:
-  // aPaths (ANSI paths) must outlive the dialog; it is changed only by
-  // Continue.
-  explicit CSlideOrderDialog(std::vector<std::string>& aPaths);
+  // aPaths (ANSI paths, or entries that aPathOf turns into the paths of
+  // their pictures) must outlive the dialog; it is changed only by Continue.
+  // aPathOf must not be empty.
+  CSlideOrderDialog(std::vector<std::string>& aPaths, PicturePathOf aPathOf);
 
   // Modal run, owned by the active window: IDOK (Continue) or IDCANCEL.
   INT_PTR DoModal() { return CDialogWindow::DoModal(nullptr); }
@@ -24,5 +26,6 @@ class CSlideOrderDialog : public CDialogWindow {
 
  private:
   std::vector<std::string>& mPaths;
+  PicturePathOf mPathOf;
   CReorderListView mListView;
 };

@@ -11,13 +11,15 @@
 
 #include "ui/OptionLists.h"
 #include "ui/ReorderListDialog.h"
+#include "ui/ThumbnailList.h"
 
 class CSlideOrderOptionsDialog : public CReorderListDialog {
  public:
   // Size 1 ("426x320 (Medium)"), effect 0 (Fade), background 13 (White),
-  // texts empty. aPaths (ANSI paths) must outlive the dialog; it is
-  // changed only by OK.
-  explicit CSlideOrderOptionsDialog(std::vector<std::string>& aPaths);
+  // texts empty. aPaths (ANSI paths, or entries that aPathOf turns into
+  // the paths of their pictures) must outlive the dialog; it is changed only
+  // by OK. aPathOf must not be empty.
+  CSlideOrderOptionsDialog(std::vector<std::string>& aPaths, PicturePathOf aPathOf);
 
   // The choices: set before the dialog, read after OK.
   CSlideshowOptions& options() { return mOptions; }
@@ -32,6 +34,7 @@ class CSlideOrderOptionsDialog : public CReorderListDialog {
   void OnControlsGone() override;
 
   std::vector<std::string>& mPaths;
+  PicturePathOf mPathOf;
   CSlideshowOptions mOptions;
   HWND mSizeCombo = nullptr;
   HWND mEffectCombo = nullptr;

@@ -34,13 +34,13 @@ int AppendThumbnailRow(HWND aList, std::string aText, int aIndex) {
   return static_cast<int>(SendMessageA(aList, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
-void FillSlideOrderList(HWND aList, const std::vector<std::string>& aPaths, UINT aColumnId,
-                        bool aNameOnly) {
+void FillSlideOrderList(HWND aList, const std::vector<std::string>& aPaths,
+                        const PicturePathOf& aPathOf, UINT aColumnId, bool aNameOnly) {
   std::string header = LoadModuleStringA(aColumnId);
   if (header.empty()) header = "File Name";
   CListViewControl(aList).InsertColumn(0, header.c_str(), kColumnWidth);
   SendMessageA(aList, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  GiveSmallImageList(aList, MakeThumbnailList(aPaths));
+  GiveSmallImageList(aList, MakeThumbnailList(aPaths, aPathOf));
   for (size_t i = 0; i < aPaths.size(); ++i)
     AppendThumbnailRow(aList, aNameOnly ? FileName(aPaths[i]) : aPaths[i], static_cast<int>(i));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/ThumbnailList.h"
 #include "win/ScopedImageList.h"
 
 // Gives aList aImages as its small image list, which the list destroys with
@@ -19,7 +20,8 @@ int AppendThumbnailRow(HWND aList, std::string aText, int aIndex);
 
 // Fills a slide order list: column 0 headed by string aColumnId ("File
 // Name" when it cannot be loaded), 400 pixels wide; full-row selection; the
-// paths' thumbnails; then row i for path i. Its text is the whole path, or
-// with aNameOnly the part after the last backslash.
-void FillSlideOrderList(HWND aList, const std::vector<std::string>& aPaths, UINT aColumnId,
-                        bool aNameOnly);
+// thumbnails of the entries' pictures (aPathOf, not empty); then row i for
+// entry i. Its text is the whole entry, or with aNameOnly the part after the
+// last backslash.
+void FillSlideOrderList(HWND aList, const std::vector<std::string>& aPaths,
+                        const PicturePathOf& aPathOf, UINT aColumnId, bool aNameOnly);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/FileUrls.h"
 #include "tests/support/TestPictures.h"
 #include "ui/ThumbnailList.h"
 #include "win/GdiplusSession.h"
@@ -59,7 +60,7 @@ int TimeFolder(const std::string& aFolder) {
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
-  win::ScopedImageList thumbnails = MakeThumbnailList(list);
+  win::ScopedImageList thumbnails = MakeThumbnailList(list, FileUrlToPath);
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const int images = thumbnails ? ImageList_GetImageCount(thumbnails.Get()) : 0;
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   int images = 0;
   for (int round = 0; round < kRounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
-    win::ScopedImageList thumbnails = MakeThumbnailList(list);
+    win::ScopedImageList thumbnails = MakeThumbnailList(list, FileUrlToPath);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     images = thumbnails ? ImageList_GetImageCount(thumbnails.Get()) : 0;

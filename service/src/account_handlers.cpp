@@ -2,6 +2,8 @@
 // signs in and out (/v_images.php), and the register page (/content.php).
 #include "router.h"
 
+#include <algorithm>
+
 #include "accounts.h"
 
 namespace tavlora {
@@ -25,6 +27,8 @@ void Router::ImageList(const Request& req, Response& res, const Form& form) {
     for (const auto& code : state_.accounts.Images(*user)) {
       if (auto image = state_.store.Find(code)) images.push_back(*image);
     }
+    // In upload order, as a restarted service lists them too.
+    std::sort(images.begin(), images.end(), [](const StoredImage& a, const StoredImage& b) { return a.seq < b.seq; });
   }
   SetHtml(res, 200, ImageListPage(user, images, domain()));
 }

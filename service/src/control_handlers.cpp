@@ -20,9 +20,9 @@ void Router::Reset(const Request& req, Response& res, const Form& form) {
   if (req.remote_addr != "127.0.0.1") return SetText(res, 403, "control requests only from 127.0.0.1");
   state_.faults.Clear();
   if (form.Value("state") == "all") {
-    state_.store.Clear();
+    const bool cleared = state_.store.Clear() && state_.slideshows.Clear();
     state_.accounts.Clear();
-    state_.slideshows.Clear();
+    if (!cleared) return SetText(res, 500, "cannot write the store index");
   }
   SetText(res, 200, "ok");
 }

@@ -11,6 +11,82 @@ namespace tavlora {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr const char* kImageRecord = "image";
+constexpr const char* kClearRecord = "images-cleared";
+
+bool IsCode(const std::string& text) {
+  if (text.size() != 10) return false;
+  for (char c : text) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+std::optional<std::uint64_t> ParseCount(const std::string& text) {
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoull(text);
+}
+
+const char* YesNo(bool value) { return value ? "yes" : "no"; }
+
+// nullopt for a record that does not describe an image this store can hold.
+std::optional<StoredImage> ImageFromRecord(const JournalRecord& r) {
+  StoredImage image;
+  auto seq = ParseCount(r.Get("seq"));
+  auto server = ParseCount(r.Get("server"));
+  auto size = ParseCount(r.Get("size"));
+  image.code = r.Get("code");
+  image.name = r.Get("name");
+  // The code names the image's files: nothing else may reach the folder.
+  if (!seq || *seq == 0 || !server || *server < 1 || *server > 9 || !size || !IsCode(image.code) ||
+      image.name.empty()) {
+    return std::nullopt;
+  }
+  image.seq = *seq;
+  image.server = static_cast<int>(*server);
+  image.size = *size;
+  image.mime = r.Get("mime");
+  auto width = ParseCount(r.Get("width"));
+  auto height = ParseCount(r.Get("height"));
+  if (width && height && *width <= 1u << 30 && *height <= 1u << 30) {
+    image.pixels = PixelSize{static_cast<int>(*width), static_cast<int>(*height)};
+  }
+  image.thumb_name = r.Get("thumb_name");
+  image.thumb_mime = r.Get("thumb_mime");
+  image.has_thumb = !image.thumb_name.empty();
+  UploadMeta& m = image.meta;
+  m.original_name = r.Get("original_name");
+  m.declared_type = r.Get("declared_type");
+  m.owner = r.Get("owner");
+  m.is_public = r.Get("public") != "no";
+  m.tags = r.Get("tags");
+  m.optsize = r.Get("optsize");
+  m.remove_size_bar = r.Get("rembar") == "yes";
+  m.source_url = r.Get("source_url");
+  return image;
+}
+
+}  // namespace
+
+JournalRecord ImageRecord(const StoredImage& image) {
+  JournalRecord r{kImageRecord, {}};
+  r.Add("seq", std::to_string(image.seq)).Add("code", image.code).Add("server", std::to_string(image.server));
+  r.Add("name", image.name).Add("mime", image.mime).Add("size", std::to_string(image.size));
+  if (image.pixels) {
+    r.Add("width", std::to_string(image.pixels->width)).Add("height", std::to_string(image.pixels->height));
+  }
+  if (image.has_thumb) r.Add("thumb_name", image.thumb_name).Add("thumb_mime", image.thumb_mime);
+  const UploadMeta& m = image.meta;
+  r.Add("original_name", m.original_name).Add("declared_type", m.declared_type).Add("owner", m.owner);
+  r.Add("public", YesNo(m.is_public)).Add("tags", m.tags).Add("optsize", m.optsize);
+  r.Add("rembar", YesNo(m.remove_size_bar)).Add("source_url", m.source_url);
+  return r;
+}
+
 std::string ImageLink(const StoredImage& image, const std::string& domain) {
   return "http://img" + std::to_string(image.server) + "." + domain + "/i/" + image.code + "/" + image.name;
 }
@@ -107,7 +183,9 @@ std::string ImageStore::NewCodeLocked() {
   for (;;) {
     std::string code;
     for (int i = 0; i < 10; ++i) code.push_back(kChars[random_() % 36]);
-    if (images_.count(code) == 0) return code;
+    // Files that no image owns (of an older store) are never overwritten.
+    std::error_code ec;
+    if (images_.count(code) == 0 && !fs::exists(ImagePath(code), ec)) return code;
   }
 }
 
@@ -166,7 +244,16 @@ std::optional<StoredImage> ImageStore::Add(const std::string& bytes, const Uploa
       image.thumb_name = stem + "." + thumb->extension;
     }
   }
+  std::lock_guard<std::mutex> change(change_mutex_);
+  const bool recorded = !journal_ || journal_->Append(ImageRecord(image));
   std::lock_guard<std::mutex> lock(mutex_);
+  if (!recorded) {
+    fs::remove(path, ec);
+    fs::remove(ThumbPath(image.code), ec);
+    images_.erase(image.code);
+    error = "cannot write the store index";
+    return std::nullopt;
+  }
   images_[image.code] = image;
   return image;
 }
@@ -198,7 +285,9 @@ std::optional<std::string> ImageStore::ReadThumb(const std::string& code) const 
   return ReadFileBytes(ThumbPath(code));
 }
 
-void ImageStore::Clear() {
+bool ImageStore::Clear() {
+  std::lock_guard<std::mutex> change(change_mutex_);
+  if (journal_ && !journal_->Append(JournalRecord{kClearRecord, {}})) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& [code, image] : images_) {
     if (image.seq == 0) continue;  // still being written
@@ -209,6 +298,72 @@ void ImageStore::Clear() {
   for (auto it = images_.begin(); it != images_.end();) {
     it = it->second.seq == 0 ? std::next(it) : images_.erase(it);
   }
+  return true;
+}
+
+bool ImageStore::Replay(const JournalRecord& record) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (record.kind == kClearRecord) {
+    images_.clear();
+    return true;
+  }
+  if (record.kind != kImageRecord) return false;
+  // A record that makes no sense is skipped, the rest of the journal kept.
+  if (auto image = ImageFromRecord(record)) {
+    next_seq_ = std::max(next_seq_, image->seq + 1);
+    images_[image->code] = std::move(*image);
+  }
+  return true;
+}
+
+std::string ImageStore::CheckFiles() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::error_code ec;
+  std::vector<std::string> gone;
+  for (auto& [code, image] : images_) {
+    auto size = fs::file_size(ImagePath(code), ec);
+    if (ec || size != image.size) {
+      gone.push_back(code);
+    } else if (image.has_thumb && !fs::is_regular_file(ThumbPath(code), ec)) {
+      image.has_thumb = false;
+    }
+  }
+  for (const auto& code : gone) images_.erase(code);
+  std::size_t unknown = 0;
+  // Only the store's own names: the folder may hold other files too.
+  auto is_store_file = [](const std::string& name) {
+    return name.size() == 16 && IsCode(name.substr(0, 10)) &&
+           (name.compare(10, 6, ".image") == 0 || name.compare(10, 6, ".thumb") == 0);
+  };
+  for (fs::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == 21 && name.compare(16, 5, ".part") == 0 && is_store_file(name.substr(0, 16))) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);  // a write that a previous run did not finish
+    } else if (is_store_file(name) && name.compare(10, 6, ".image") == 0 && images_.count(name.substr(0, 10)) == 0) {
+      ++unknown;
+    }
+  }
+  std::string note;
+  if (!gone.empty()) note += std::to_string(gone.size()) + " image(s) of the index have lost their file and are not served";
+  if (unknown > 0) {
+    if (!note.empty()) note += "; ";
+    note += std::to_string(unknown) + " image file(s) are in no index record (made by an older service or cut short) "
+            "and are not served; they are left in place";
+  }
+  return note;
+}
+
+std::vector<StoredImage> ImageStore::All() const {
+  std::vector<StoredImage> all;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [code, image] : images_) {
+      if (image.seq != 0) all.push_back(image);
+    }
+  }
+  std::sort(all.begin(), all.end(), [](const StoredImage& a, const StoredImage& b) { return a.seq < b.seq; });
+  return all;
 }
 
 }  // namespace tavlora

@@ -1,5 +1,6 @@
 // The images that the service hosts: bytes and thumbnails on disk under
-// names the store makes up, the facts about each image in memory.
+// names the store makes up, the facts about each image in memory and, for
+// a lasting store, in the folder's journal.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "image_format.h"
+#include "store_journal.h"
 #include "thumbnailer.h"
 
 namespace tavlora {
@@ -65,6 +67,21 @@ class ImageStore {
 
   bool ok() const { return !root_.empty(); }
   const std::string& root() const { return root_; }
+  // Whether the folder is a temporary one of this process.
+  bool temporary() const { return owns_root_; }
+
+  // Records every later change in `journal` (the caller keeps it), before
+  // the change is made: a change the journal does not take is not made.
+  void Attach(StoreJournal* journal) { journal_ = journal; }
+  // Takes the image a journal record names (or forgets all images, for a
+  // record of Clear); false when the record is none of the store's.
+  bool Replay(const JournalRecord& record);
+  // After the replay: removes files left half written, forgets the images
+  // whose files are gone and counts the image files that no image owns.
+  // Returns what it found, for the service's log; empty when all is well.
+  std::string CheckFiles();
+  // Every image, in upload order.
+  std::vector<StoredImage> All() const;
 
   // Stores the bytes and makes the thumbnail. nullopt (with a reason) when
   // the file cannot be written.
@@ -75,7 +92,8 @@ class ImageStore {
   std::optional<StoredImage> FindByShortLink(const std::string& short_link) const;
   std::optional<std::string> ReadImage(const std::string& code) const;
   std::optional<std::string> ReadThumb(const std::string& code) const;
-  void Clear();
+  // Removes every image; false when the journal did not take it.
+  bool Clear();
 
  private:
   std::string ImagePath(const std::string& code) const;
@@ -85,11 +103,19 @@ class ImageStore {
   std::string root_;
   bool owns_root_ = false;
   Thumbnailer thumbnailer_;
+  StoreJournal* journal_ = nullptr;
+  // Held from a change's journal record to the change in memory, so that
+  // the journal has the changes in the order they were made; lookups need
+  // only mutex_ and never wait for the disk.
+  std::mutex change_mutex_;
   mutable std::mutex mutex_;
   std::map<std::string, StoredImage> images_;
   std::uint64_t next_seq_ = 1;
   std::mt19937_64 random_;
 };
+
+// The journal record that holds an image.
+JournalRecord ImageRecord(const StoredImage& image);
 
 // Reads a whole file; nullopt when it cannot be opened.
 std::optional<std::string> ReadFileBytes(const std::string& path);

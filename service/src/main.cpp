@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
   std::cout << "listening 127.0.0.1:" << service.port() << std::endl;
   std::cerr << "tavlora-service: store " << service.state().store.root() << ", domain "
             << cl.settings.domain << "\n";
+  if (!service.state().store_note.empty()) {
+    std::cerr << "tavlora-service: " << service.state().store_note << "\n";
+  }
 
   int signal_number = 0;
   sigwait(&stop_signals, &signal_number);

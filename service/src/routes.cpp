@@ -54,6 +54,8 @@ std::vector<LoggedPart> PartsForLog(const Form& form) {
     lp.name = p.name;
     lp.is_file = p.filename.has_value() || !p.content_type.empty();
     lp.value = lp.is_file ? p.filename.value_or("") : p.data;
+    // A slideshow's key is a secret: the log tells only that it was sent.
+    if (!lp.is_file && p.name == "auth_key" && !p.data.empty()) lp.value = "(hidden)";
     lp.size = p.data.size();
     lp.content_type = p.content_type;
     parts.push_back(std::move(lp));

@@ -11,6 +11,7 @@
 #include "request_log.h"
 #include "settings.h"
 #include "slideshows.h"
+#include "store_journal.h"
 #include "transload.h"
 
 namespace tavlora {
@@ -25,12 +26,15 @@ struct ServiceState {
 
   const Settings settings;
   ImageStore store;
+  // The index of a lasting store; RestoreStore opens it.
+  StoreJournal journal;
   Accounts accounts;
   Slideshows slideshows;
   FaultTable faults;
   RequestLog log;
   Transloader transloader;
   int port = 0;  // the port the server listens on
+  std::string store_note;  // what the start took back from the store
 };
 
 class Router;

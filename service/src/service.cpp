@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "connection.h"
+#include "store_restore.h"
 
 namespace tavlora {
 
@@ -21,6 +22,7 @@ bool Service::Start(std::string& error) {
     error = "cannot use the store folder " + (state_.settings.store_dir.empty() ? "(temporary)" : state_.settings.store_dir);
     return false;
   }
+  if (!RestoreStore(state_, state_.store_note, error)) return false;
   if (!state_.log.ok()) {
     error = "cannot open the log file " + state_.settings.log_file;
     return false;

@@ -12,7 +12,9 @@ bool Router::OnShowServer(const Slideshow& show) const {
 
 void Router::CreateSlideshow(const Request&, Response& res, const Form& form) {
   if (form.Value("xml") != "yes") return SetText(res, 400, "slideshow creation expects the field xml=yes");
-  SetXml(res, 200, SlideshowXml(state_.slideshows.Create()));
+  auto show = state_.slideshows.Create();
+  if (!show) return SetText(res, 500, "cannot store the slideshow");
+  SetXml(res, 200, SlideshowXml(*show));
 }
 
 void Router::ImportSlideshow(const Request&, Response& res, const Form& form) {
@@ -20,7 +22,7 @@ void Router::ImportSlideshow(const Request&, Response& res, const Form& form) {
   if (id.empty()) return SetText(res, 400, "malformed import: missing field \"id\"");
   if (form.Value("create") != "yes") return SetText(res, 400, "malformed import: the field create=yes is missing");
   auto show = state_.slideshows.Find(id);
-  if (!show || show->auth_key != form.Value("auth_key")) {
+  if (!show || !Slideshows::KeyMatches(*show, form.Value("auth_key"))) {
     return SetHtml(res, 403, MessagePage("Slideshow refused", "Unknown slideshow or wrong key: " + id));
   }
   if (!OnShowServer(*show)) {
@@ -32,7 +34,9 @@ void Router::ImportSlideshow(const Request&, Response& res, const Form& form) {
   content.size = form.Value("optsize");
   content.effect = form.Value("fadein");
   content.background = form.Value("background");
-  auto stored = state_.slideshows.Import(id, form.Value("auth_key"), content);
+  std::string error;
+  auto stored = state_.slideshows.Import(id, form.Value("auth_key"), content, error);
+  if (!error.empty()) return SetText(res, 500, "cannot store the slideshow: " + error);
   if (!stored) return SetHtml(res, 403, MessagePage("Slideshow refused", "Unknown slideshow or wrong key: " + id));
   SetHtml(res, 200, SlideshowPage(*stored, Resolve(stored->slides), domain()));
 }

@@ -64,8 +64,10 @@ FetchResult Transloader::FromService(const std::string& host, const std::string&
   if (std::regex_match(path, m, kStored)) {
     auto image = store_.Find(m[2]);
     bool thumb = m[1] == "t";
+    // The path arrives decoded; stored names keep non-ASCII bytes encoded.
+    const std::string name = PercentEncode(m[3].str(), "");
     if (image && FirstLabel(host) == "img" + std::to_string(image->server) &&
-        (thumb ? image->has_thumb && image->thumb_name == m[3] : image->name == m[3])) {
+        (thumb ? image->has_thumb && image->thumb_name == name : image->name == name)) {
       auto bytes = thumb ? store_.ReadThumb(image->code) : store_.ReadImage(image->code);
       if (bytes) {
         FetchResult r;

@@ -10,8 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <random>
 #include <thread>
 
 #include "test_support.h"
@@ -144,6 +148,89 @@ TEST_F(ExecutableTest, BadOptionsEndWithStatus2) {
     Program program(args);
     EXPECT_EQ(program.WaitExit(std::chrono::seconds(5)), 2) << args[0];
   }
+}
+
+// What a burst of requests got answered before the service was killed.
+struct Answered {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::pair<std::string, std::string>> images;  // link, bytes
+  std::vector<std::pair<std::string, std::string>> shows;   // id, key
+  std::size_t count = 0;
+};
+
+// Uploads (or makes slideshows) until the service stops answering.
+void Burst(int port, int worker, Answered& answered) {
+  for (int i = 0;; ++i) {
+    ModuleForm form;
+    std::string bytes;
+    const bool show = worker == 0;
+    if (show) {
+      form.AddField("xml", "yes");
+    } else {
+      bytes = MakeBmp(40 + worker, 30 + i % 20, std::to_string(worker * 1000 + i));
+      form.AddField("xml", "yes").AddField("tags", "burst " + std::to_string(i));
+      form.AddFile("fileupload", "w" + std::to_string(worker) + "-" + std::to_string(i) + ".bmp", "image/bmp", bytes);
+    }
+    RawResponse r = RawExchange(port, ProxyPost(show ? "http://www.tavlora.test/slideshow/index.php"
+                                                     : "http://tavlora.test/",
+                                                form));
+    // An answer cut short by the kill does not count as given.
+    if (r.status != 200 || r.Header("content-length") != std::to_string(r.body.size())) return;
+    std::lock_guard<std::mutex> lock(answered.mutex);
+    if (show) {
+      answered.shows.emplace_back(XmlText(r.body, "id").value_or(""), XmlText(r.body, "auth_key").value_or(""));
+    } else {
+      answered.images.emplace_back(XmlText(r.body, "image_link").value_or(""), bytes);
+    }
+    ++answered.count;
+    answered.changed.notify_all();
+  }
+}
+
+TEST_F(ExecutableTest, KillInTheMiddleOfABurstLeavesAStoreThatServesAllItAnswered) {
+  const std::string store = dir_ + "/store";
+  std::mt19937 random(std::random_device{}());
+  Answered answered;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Program program({"--store", store, "--no-small-thumbs"});
+    const std::string line = program.FirstLine();
+    ASSERT_EQ(line.rfind("listening 127.0.0.1:", 0), 0u) << line;
+    const int port = std::stoi(line.substr(20));
+    {
+      // Everything answered before, by earlier runs, is still there.
+      std::lock_guard<std::mutex> lock(answered.mutex);
+      for (const auto& [link, bytes] : answered.images) {
+        RawResponse r = RawExchange(port, ProxyGet(link));
+        EXPECT_EQ(r.status, 200) << link;
+        EXPECT_EQ(r.body, bytes) << link;
+      }
+      for (const auto& [id, key] : answered.shows) {
+        ModuleForm form;
+        form.AddField("url[]", "i/zzzzzzzzzz/x.jpg").AddField("id", id).AddField("auth_key", key);
+        form.AddField("create", "yes");
+        const std::string host = "http://" + id.substr(0, id.find('/')) + ".tavlora.test";
+        RawResponse r = RawExchange(port, ProxyPost(host + "/slideshow/import.php", form));
+        EXPECT_EQ(r.status, 200) << id << " " << r.body;
+      }
+    }
+    // The kill comes after a random number of answers, while the other
+    // workers' requests are being written.
+    const std::size_t kill_after = answered.count + std::uniform_int_distribution<std::size_t>(4, 24)(random);
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < 4; ++worker) workers.emplace_back(Burst, port, worker, std::ref(answered));
+    {
+      std::unique_lock<std::mutex> lock(answered.mutex);
+      answered.changed.wait(lock, [&] { return answered.count >= kill_after; });
+    }
+    ::kill(program.pid(), SIGKILL);
+    for (auto& worker : workers) worker.join();
+    EXPECT_EQ(program.WaitExit(std::chrono::seconds(5)), 128 + SIGKILL);
+  }
+  Program last({"--store", store});
+  EXPECT_EQ(last.FirstLine().rfind("listening 127.0.0.1:", 0), 0u);
+  EXPECT_GT(answered.images.size(), 0u);
 }
 
 }  // namespace

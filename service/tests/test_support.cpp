@@ -214,18 +214,25 @@ void ServiceTest::SetUp() {
   dir_ = TempDir();
   ASSERT_FALSE(dir_.empty());
   log_path_ = dir_ + "/requests.log";
-  Settings settings;
-  settings.store_dir = dir_ + "/store";
-  settings.log_file = log_path_;
-  Configure(settings);
-  service_ = std::make_unique<Service>(settings);
+  settings_.store_dir = dir_ + "/store";
+  settings_.log_file = log_path_;
+  Configure(settings_);
+  StartService();
+}
+
+void ServiceTest::StopService() {
+  if (service_) service_->Stop();
+  service_.reset();
+}
+
+void ServiceTest::StartService() {
+  service_ = std::make_unique<Service>(settings_);
   std::string error;
   ASSERT_TRUE(service_->Start(error)) << error;
 }
 
 void ServiceTest::TearDown() {
-  if (service_) service_->Stop();
-  service_.reset();
+  StopService();
   std::error_code ec;
   fs::remove_all(dir_, ec);
 }

@@ -84,9 +84,18 @@ class ServiceTest : public ::testing::Test {
   // Uploads bytes as the module does; returns the XML answer.
   RawResponse Upload(const std::string& filename, const std::string& bytes, const std::string& extra_headers = "");
   std::vector<std::string> LogLines() const { return ReadLines(log_path_); }
+  // Stops the service and starts a new one with the same settings (and
+  // store) on a new port.
+  void StopService();
+  void StartService();
+  void Restart() {
+    StopService();
+    StartService();
+  }
 
   std::string dir_;
   std::string log_path_;
+  Settings settings_;
   std::unique_ptr<Service> service_;
 };
 

@@ -126,12 +126,16 @@ TEST_F(TransloadTest, FetchesFromALocalServerAndHostsTheBytes) {
 
 TEST_F(TransloadTest, ServiceUrlsComeFromTheStoreOrTheStaticFolder) {
   const std::string bmp = MakeBmp(40, 40, "\x77");
-  std::string stored = *XmlText(Upload("orig.bmp", bmp).body, "image_link");
-  RawResponse copy = Transload(stored);
-  auto copy_link = XmlText(copy.body, "image_link");
-  ASSERT_TRUE(copy_link) << copy.body;
-  EXPECT_NE(*copy_link, stored);
-  EXPECT_TRUE(Get(*copy_link).body == bmp);
+  // A name with non-ASCII characters is in its link percent-encoded.
+  for (const char* name : {"orig.bmp", "\xc3\xa9t\xc3\xa9.bmp"}) {
+    std::string stored = *XmlText(Upload(name, bmp).body, "image_link");
+    RawResponse copy = Transload(stored);
+    auto copy_link = XmlText(copy.body, "image_link");
+    ASSERT_TRUE(copy_link) << name << "\n" << copy.body;
+    EXPECT_NE(*copy_link, stored);
+    EXPECT_EQ(copy_link->substr(copy_link->rfind('/')), stored.substr(stored.rfind('/')));
+    EXPECT_TRUE(Get(*copy_link).body == bmp);
+  }
 
   RawResponse from_static = Transload("http://www.tavlora.test/pics/logo.bmp");
   auto static_link = XmlText(from_static.body, "image_link");

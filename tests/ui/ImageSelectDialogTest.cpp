@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/FileUrls.h"
 #include "resources/ui_ids.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/WindowReaders.h"
@@ -30,7 +31,8 @@ std::vector<std::wstring> Addresses(int aCount) {
 
 // Placeholder thumbnails, one per address.
 win::ScopedImageList Thumbnails(size_t aCount) {
-  return MakeThumbnailList(std::vector<std::string>(aCount, "C:\\missing\\none.png"));
+  return MakeThumbnailList(std::vector<std::string>(aCount, "C:\\missing\\none.png"),
+                           FileUrlToPath);
 }
 
 // A person's click on a check box.

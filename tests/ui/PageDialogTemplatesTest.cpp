@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/FileUrls.h"
 #include "resources/ui_ids.h"
 #include "shell/NewWindowPageOpener.h"
 #include "tests/support/DialogDriver.h"
@@ -94,14 +95,14 @@ TEST(PageDialogTemplatesTest, LaidOutAsTheirTables) {
   const std::vector<Template> templates = {
       {"slide order 241", L"Tavlora\u00AE - Creating Slideshow", L"Please, set slide order",
        {311, 319}, framed, 0,
-       [] { return CSlideOrderDialog(gPaths).DoModal(); },
+       [] { return CSlideOrderDialog(gPaths, FileUrlToPath).DoModal(); },
        {{IDC_SLIDE_LIST, L"SysListView32", nullptr, {5, 16, 301, 276}, LVS_REPORT | WS_BORDER},
         {IDOK, L"Button", L"Continue", {204, 298, 50, 14}, BS_DEFPUSHBUTTON},
         {IDCANCEL, L"Button", L"Cancel", {256, 298, 50, 14}, 0},
         {-1, L"Static", L"Please, set slide order", {5, 5, 301, 8}, 0}}},
       {"slide order with options 243", L"Tavlora\u00AE - Creating Slideshow",
        L"Please, set slide order", {309, 366}, framed | DS_SETFOREGROUND, 0,
-       [] { return CSlideOrderOptionsDialog(gPaths).DoModal(); },
+       [] { return CSlideOrderOptionsDialog(gPaths, FileUrlToPath).DoModal(); },
        {{IDC_SLIDE_LIST, L"SysListView32", nullptr, {4, 15, 301, 276}, LVS_REPORT | WS_BORDER},
         {IDC_SLIDESHOW_SIZE_LIST, L"ComboBox", nullptr, {52, 295, 253, 152}, CBS_DROPDOWNLIST},
         {IDC_EFFECT_LIST, L"ComboBox", nullptr, {52, 312, 253, 197}, CBS_DROPDOWNLIST},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/FileUrls.h"
 #include "commands/InvalidFilesCheck.h"
 #include "formats/AnsiText.h"
 #include "formats/DiskFile.h"
@@ -115,7 +116,7 @@ TEST(ScreenshotScenes, DISABLED_ThumbnailStripAndLayeredPopup) {
                                            folder.File(L"panorama.png"), folder.File(L"lost.jpg")};
   std::vector<std::string> list;
   for (const std::wstring& path : paths) list.push_back(WideToAnsi(path));
-  win::ScopedImageList thumbnails = MakeThumbnailList(list);
+  win::ScopedImageList thumbnails = MakeThumbnailList(list, FileUrlToPath);
   ASSERT_TRUE(thumbnails);
 
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES};
@@ -169,7 +170,7 @@ TEST(ScreenshotScenes, DISABLED_PageSelectionAndTagsPrompt) {
       WideToAnsi(examples + L"\\landscape.jpg"), WideToAnsi(examples + L"\\sample.png"),
       WideToAnsi(folder.File(L"evening.png")), WideToAnsi(folder.File(L"panorama.png"))};
   {
-    CImageSelectDialog dialog(addresses, MakeThumbnailList(pictures));
+    CImageSelectDialog dialog(addresses, MakeThumbnailList(pictures, FileUrlToPath));
     DialogAnswer answer(kDialogCaption, L"Check images to upload", IDCANCEL, 10000,
                         [](HWND aDialog) {
                           list_mouse::ClickCheckBox(GetDlgItem(aDialog, IDC_PAGE_IMAGE_LIST), 1);

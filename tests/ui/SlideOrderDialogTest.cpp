@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/FileUrls.h"
 #include "resources/ui_ids.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/DialogLayout.h"
@@ -54,7 +55,7 @@ INT_PTR RunOrderDialog(std::vector<std::string>& aPaths, int aButton,
   DialogAnswer answer(kCaption, kHeading, aButton, 5000, [&](HWND aDialog) {
     aWork(aDialog, GetDlgItem(aDialog, IDC_SLIDE_LIST));
   });
-  CSlideOrderDialog dialog(aPaths);
+  CSlideOrderDialog dialog(aPaths, FileUrlToPath);
   const INT_PTR result = dialog.DoModal();
   EXPECT_TRUE(answer.Wait()) << "the slide order dialog did not come up";
   return result;
@@ -220,14 +221,14 @@ TEST(SlideOrderDialogTest, RowsShowNameOrWholePathWithThumbnails) {
   Seen order;
   {
     DialogAnswer answer(kCaption, kHeading, IDOK, 5000, [&](HWND d) { look(d, order); });
-    CSlideOrderDialog dialog(paths);
+    CSlideOrderDialog dialog(paths, FileUrlToPath);
     EXPECT_EQ(IDOK, dialog.DoModal());
     ASSERT_TRUE(answer.Wait());
   }
   Seen options;
   {
     DialogAnswer answer(kCaption, kHeading, IDOK, 5000, [&](HWND d) { look(d, options); });
-    CSlideOrderOptionsDialog dialog(paths);
+    CSlideOrderOptionsDialog dialog(paths, FileUrlToPath);
     EXPECT_EQ(IDOK, dialog.DoModal());
     ASSERT_TRUE(answer.Wait());
   }
@@ -261,7 +262,7 @@ TEST(SlideOrderDialogTest, OptionsStartAtTheirDefaultsAndAreReadOnOk) {
     list_mouse::Click(list, 2);
     list_mouse::DragOverRows(list, 2, 0);
   });
-  CSlideOrderOptionsDialog dialog(paths);
+  CSlideOrderOptionsDialog dialog(paths, FileUrlToPath);
   dialog.options().size.index = 2;
   EXPECT_EQ(IDOK, dialog.DoModal());
   ASSERT_TRUE(answer.Wait());
@@ -278,7 +279,7 @@ TEST(SlideOrderDialogTest, OptionsStartAtTheirDefaultsAndAreReadOnOk) {
   EXPECT_EQ("#FFFFFF", options.backgroundText);
   EXPECT_EQ("CAB", PathLetters(paths));
 
-  CSlideOrderOptionsDialog fresh(paths);
+  CSlideOrderOptionsDialog fresh(paths, FileUrlToPath);
   EXPECT_EQ(1, fresh.options().size.index);
   EXPECT_EQ(0, fresh.options().effectIndex);
   EXPECT_EQ(13, fresh.options().backgroundIndex);

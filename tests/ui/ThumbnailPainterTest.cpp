@@ -12,6 +12,7 @@
 
 #include "formats/AnsiText.h"
 #include "base/ModuleResources.h"
+#include "commands/FileUrls.h"
 #include "resources/ui_ids.h"
 #include "tests/support/EndToEndTest.h"
 #include "tests/support/TestHost.h"
@@ -255,7 +256,7 @@ TEST_F(ThumbnailPainterTest, ListHasOneThumbnailPerEntryInOrder) {
   std::vector<std::string> list;
   for (const Entry* e = entries; e->name; ++e) list.push_back(e->entry);
 
-  win::ScopedImageList thumbnails = MakeThumbnailList(list);
+  win::ScopedImageList thumbnails = MakeThumbnailList(list, FileUrlToPath);
   ASSERT_TRUE(thumbnails);
   int width = 0, height = 0;
   ASSERT_TRUE(ImageList_GetIconSize(thumbnails.Get(), &width, &height));
@@ -272,7 +273,7 @@ TEST_F(ThumbnailPainterTest, ListHasOneThumbnailPerEntryInOrder) {
     ExpectThumbnail(thumbnails.Get(), static_cast<int>(i), entries[i].look, kListTolerance);
   }
 
-  win::ScopedImageList none = MakeThumbnailList({});
+  win::ScopedImageList none = MakeThumbnailList({}, FileUrlToPath);
   ASSERT_TRUE(none);
   EXPECT_EQ(0, ImageList_GetImageCount(none.Get()));
 }
@@ -287,7 +288,7 @@ TEST_F(ThumbnailPainterTest, HundredPhotosInOneList) {
     list.push_back(WideToAnsi(copy));
   }
 
-  win::ScopedImageList thumbnails = MakeThumbnailList(list);
+  win::ScopedImageList thumbnails = MakeThumbnailList(list, FileUrlToPath);
   ASSERT_TRUE(thumbnails);
   ASSERT_EQ(100, ImageList_GetImageCount(thumbnails.Get()));
   for (int index : {0, 57, 99}) {
