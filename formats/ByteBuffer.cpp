@@ -17,9 +17,10 @@ void CByteBuffer::Reserve(std::size_t aSize) {
   if (aSize > static_cast<std::size_t>(-1) - mStep) throw std::bad_alloc();
   const std::size_t capacity = aSize + mStep;
   // Uninitialised on purpose: a file is read straight into the new block.
-  std::unique_ptr<unsigned char[]> block(new unsigned char[capacity]);
+  PlatformMemory block(static_cast<char*>(nsMemory::Alloc(capacity)));
+  if (!block) throw std::bad_alloc();
   if (mLength) {
-    std::memcpy(block.get(), mData.get(), mLength);
+    std::memcpy(block.Get(), mData.Get(), mLength);
     mBytesMoved += mLength;
   }
   mData = std::move(block);
@@ -30,7 +31,7 @@ void CByteBuffer::Append(const void* aBytes, std::size_t aCount) {
   if (!aBytes || aCount == 0) return;
   if (aCount > static_cast<std::size_t>(-1) - mLength) throw std::bad_alloc();
   Reserve(mLength + aCount);
-  std::memcpy(mData.get() + mLength, aBytes, aCount);
+  std::memcpy(mData.Get() + mLength, aBytes, aCount);
   mLength += aCount;
   mBytesMoved += aCount;
 }
@@ -49,7 +50,7 @@ namespace {
 // Writes one byte into every page of the range, so that a read into it finds
 // its pages present: under Wine a read that meets pages not yet touched
 // costs about 1.4 times as much as touching them first and reading after.
-void CommitPages(unsigned char* aStart, std::size_t aCount) {
+void CommitPages(char* aStart, std::size_t aCount) {
   constexpr std::size_t kPage = 4096;
   for (std::size_t offset = 0; offset < aCount; offset += kPage) aStart[offset] = 0;
 }
@@ -66,9 +67,9 @@ bool CByteBuffer::AppendFile(CDiskFile& aFile) {
   if (size == 0) return true;
   if (size > static_cast<std::size_t>(-1) - mLength) throw std::bad_alloc();
   Reserve(mLength + size);
-  CommitPages(mData.get() + mLength, size);
+  CommitPages(mData.Get() + mLength, size);
   DWORD read = 0;
-  if (!ReadFile(aFile.Get(), mData.get() + mLength, size, &read, nullptr)) return false;
+  if (!ReadFile(aFile.Get(), mData.Get() + mLength, size, &read, nullptr)) return false;
   mLength += read;
   mBytesMoved += read;
   aFile.SetBytesLastRead(read);

@@ -1,8 +1,12 @@
 // A growable byte array in one contiguous block: the body of a multipart form.
+// The block comes from the platform allocator, which hands the pages of a
+// large freed block to the next large request: the host's copy of a body
+// then writes into memory that the form's body has already touched.
 #pragma once
 
 #include <cstddef>
-#include <memory>
+
+#include "platform/PlatformMemory.h"
 
 class CDiskFile;
 
@@ -16,7 +20,7 @@ class CByteBuffer {
   CByteBuffer(const CByteBuffer&) = delete;
   CByteBuffer& operator=(const CByteBuffer&) = delete;
 
-  const unsigned char* data() const { return mData.get(); }
+  const unsigned char* data() const { return reinterpret_cast<unsigned char*>(mData.Get()); }
   std::size_t length() const { return mLength; }
   std::size_t capacity() const { return mCapacity; }
   std::size_t step() const { return mStep; }
@@ -25,7 +29,8 @@ class CByteBuffer {
   unsigned long long bytesMoved() const { return mBytesMoved; }
 
   // Grows the block to aSize + step bytes when it holds fewer than aSize;
-  // raises std::bad_alloc when that cannot be allocated.
+  // raises std::bad_alloc when that cannot be allocated (or there is no
+  // platform allocator).
   void Reserve(std::size_t aSize);
   // Nothing for a null pointer or no bytes.
   void Append(const void* aBytes, std::size_t aCount);
@@ -41,7 +46,7 @@ class CByteBuffer {
   bool AppendFile(CDiskFile& aFile);
 
  private:
-  std::unique_ptr<unsigned char[]> mData;
+  PlatformMemory mData;
   std::size_t mLength = 0;
   std::size_t mCapacity = 0;
   std::size_t mStep;

@@ -5,6 +5,9 @@
 
 #include <utility>
 
+#include "platform/ComPtr.h"
+#include "platform/glue.h"
+#include "platform/nsIMemory.h"
 #include "platform/nsMemory.h"
 
 class PlatformMemory {
@@ -41,3 +44,13 @@ class PlatformMemory {
  private:
   char* mBlock = nullptr;
 };
+
+// Asks the platform allocator to give back what it keeps for later
+// requests (such as the last large block freed): for the end of a piece of
+// work that used large blocks. Nothing without a host.
+inline void MinimizePlatformMemory() {
+  const auto get =
+      reinterpret_cast<NS_GetMemoryManagerFunc>(glue::FindHostEntry("NS_GetMemoryManager"));
+  ComPtr<nsIMemory> memory;
+  if (get && NS_SUCCEEDED(get(memory.Receive())) && memory) memory->HeapMinimize(PR_TRUE);
+}

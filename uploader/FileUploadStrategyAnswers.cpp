@@ -7,6 +7,8 @@
 #include "uploader/UploadOwner.h"
 
 nsresult CFileUploadStrategy::OnResponse(nsIInputStream* aStream) {
+  // The item's body is sent: it goes before the next item's is built.
+  if (mPoster) mPoster->ReleaseBody();
   try {
     if (ReadResponse(aStream)) {
       if (CProgressDialog* progress = mOwner ? mOwner->GetProgressWindow() : nullptr)

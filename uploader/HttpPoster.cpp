@@ -84,7 +84,9 @@ nsresult CHttpPoster::Prepare(const wchar_t* aUrl, const VARIANT& aBody,
   if (NS_FAILED(rv)) return rv;
   if (!uri) return NS_ERROR_FAILURE;
 
+  // The previous request's stream is the host's from here on.
   mChannel.Reset();
+  mBody.Reset();
   rv = io->NewChannelFromURI(uri.Get(), mChannel.Receive());
   if (NS_FAILED(rv)) return rv;
   if (!mChannel) return NS_ERROR_FAILURE;
@@ -124,6 +126,7 @@ nsresult CHttpPoster::AttachBody(const VARIANT& aBody, const std::string& aConte
   ComPtr<nsIUploadChannel> upload;
   if (NS_FAILED(upload.QueryFrom(mChannel.Get())) || !upload) return NS_ERROR_FAILURE;
   upload->SetUploadStream(stream.Get(), nsCStringContainer(aContentType), -1);
+  mBody = ComPtr<nsIInputStream>(stream.Get());
   return NS_OK;
 }
 
@@ -144,6 +147,7 @@ nsresult CHttpPoster::PostSync(const wchar_t* aUrl, const VARIANT& aBody,
   if (NS_FAILED(rv)) return rv;
   ComPtr<nsIInputStream> answer;
   if (NS_FAILED(mChannel->Open(answer.Receive())) || !answer) return NS_ERROR_FAILURE;
+  ReleaseBody();
   PRUint32 available = 0;
   if (NS_FAILED(answer->Available(&available)) || available == 0) return NS_ERROR_FAILURE;
 
@@ -158,6 +162,12 @@ nsresult CHttpPoster::PostSync(const wchar_t* aUrl, const VARIANT& aBody,
   *aId = idCopy.Take();
   *aAuthKey = authKeyCopy.Take();
   return NS_OK;
+}
+
+void CHttpPoster::ReleaseBody() {
+  if (!mBody) return;
+  mBody->Close();
+  mBody.Reset();
 }
 
 void CHttpPoster::Cancel() {

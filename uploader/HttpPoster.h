@@ -11,6 +11,7 @@
 #include "platform/ComPtr.h"
 #include "platform/nsIChannel.h"
 #include "platform/nsIComponentManager.h"
+#include "platform/nsIInputStream.h"
 #include "platform/nsIRequest.h"
 #include "platform/nsIServiceManager.h"
 #include "platform/nsIStreamListener.h"
@@ -41,6 +42,13 @@ class CHttpPoster {
   // nsMemory, which the caller frees. Written only on NS_OK. Raises as PostAsync.
   nsresult PostSync(const wchar_t* aUrl, const VARIANT& aBody, const VARIANT& aHeaderText,
                     char** aId, char** aAuthKey);
+  // The answer of the current request is in, so the host sends nothing more
+  // of its body: closes the request's upload stream, which frees the block
+  // it adopted now, whoever still holds the stream (the host keeps the
+  // channel, and the channel its stream, while it delivers the answer).
+  // Only after an answer: a cancelled or failed request may still be
+  // sending, and keeps its body until the host lets it go.
+  void ReleaseBody();
   // Marks the poster cancelled and cancels the current request with
   // NS_BINDING_ABORTED. The mark belongs to that request.
   void Cancel();
@@ -61,6 +69,7 @@ class CHttpPoster {
   ComPtr<nsIComponentManager> mComponentManager;
   ComPtr<nsIServiceManager> mServiceManager;
   ComPtr<nsIChannel> mChannel;
+  ComPtr<nsIInputStream> mBody;  // the upload stream of the current request
   bool mCancelled = false;
   ComPtr<nsIChannel> mCancelledChannel;  // the request the mark belongs to
   nsIStreamListener* mListener;

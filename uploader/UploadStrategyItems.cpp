@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "formats/AnsiText.h"
+#include "platform/PlatformMemory.h"
 #include "shell/ResizeLabels.h"
 #include "shell/ToolbarSettings.h"
 #include "uploader/BstrList.h"
@@ -49,7 +50,11 @@ CUploadStrategy::CUploadStrategy(CUploadOwner* aOwner)
   mIsPublic = settings.readPublicStatus();
 }
 
-CUploadStrategy::~CUploadStrategy() = default;
+CUploadStrategy::~CUploadStrategy() {
+  // The run's bodies are gone: the allocator need not keep a block for the
+  // next one.
+  MinimizePlatformMemory();
+}
 
 const std::string& CUploadStrategy::GetItem(int aIndex) const {
   if (aIndex < 0 || static_cast<std::size_t>(aIndex) >= mItems.size())

@@ -34,16 +34,21 @@ nsresult CUploadStrategy::PostCurrentItem() {
         progress->SetItem(mCurrentIndex, GetItemCount());
     }
 
-    CMultipartForm form;
-    if (NS_FAILED(FillForm(form))) return NS_ERROR_FAILURE;
     win::ScopedVariant body;
-    if (FAILED(form.GetBodyArray(body.Receive()))) return NS_ERROR_FAILURE;
+    std::string headerText;
+    {
+      CMultipartForm form;
+      if (NS_FAILED(FillForm(form))) return NS_ERROR_FAILURE;
+      if (FAILED(form.GetBodyArray(body.Receive()))) return NS_ERROR_FAILURE;
+      headerText = form.GetHeaderText();
+    }
+    // The form's own body is gone before the poster copies the array: two
+    // copies of the body at a time, never three.
 
     mPoster = mOwner ? mOwner->GetPoster() : nullptr;
     if (!mPoster) return NS_ERROR_FAILURE;
     const std::wstring url = GetEndpointUrl();
-    const win::ScopedVariant header =
-        win::ScopedVariant::FromText(AnsiToWide(form.GetHeaderText()));
+    const win::ScopedVariant header = win::ScopedVariant::FromText(AnsiToWide(headerText));
     if (NS_FAILED(mPoster->PostAsync(url.c_str(), body.Get(), header.Get())))
       return NS_ERROR_FAILURE;
     return NS_OK;
@@ -78,6 +83,8 @@ nsresult CUploadStrategy::OnAllItemsDone() { return 0; }
 int CUploadStrategy::QueryCancel() { return 0; }
 
 nsresult CUploadStrategy::OnResponse(nsIInputStream*) {
+  // The item's body is sent: it goes before the next item's is built.
+  if (mPoster) mPoster->ReleaseBody();
   try {
     OnItemUploaded();
     return OnAllItemsDone();

@@ -2,7 +2,10 @@
 // read of the same file into memory: time and bytes copied, and the ratio.
 // Then the cost of memory itself: one copy of the body into a new block (as
 // the transport's hand-over makes it) against the same copy into a block
-// already written once.
+// already written once. Last, the three copies of one upload as the module
+// makes them (the form, its byte array, the host's block), with the host's
+// allocator made to give back every block against keeping the last large
+// block freed for the next request.
 //   multipart_bench [file]   (default: a fresh 100 MB file in the temp folder)
 #include <windows.h>
 #include <oleauto.h>
@@ -15,7 +18,14 @@
 
 #include "formats/DiskFile.h"
 #include "formats/MultipartForm.h"
+#include "platform/PlatformMemory.h"
+#include "platform/nsIMemory.h"
+#include "win/ScopedSafeArray.h"
 #include "win/ScopedVariant.h"
+
+// The host's library, imported as a host imports it: the platform allocator
+// is found in it.
+extern "C" __declspec(dllimport) nsresult __cdecl NS_GetMemoryManager(nsIMemory** aResult);
 
 namespace {
 
@@ -108,9 +118,60 @@ CopyFigures CopyBody(const unsigned char* aBody, std::size_t aLength) {
   return figures;
 }
 
+struct UploadCopies {
+  double formSeconds = 0;   // the form, the file read into it
+  double arraySeconds = 0;  // its byte array
+  double hostSeconds = 0;   // the block the poster copies the array into
+  double Total() const { return formSeconds + arraySeconds + hostSeconds; }
+};
+
+// The copies of one upload in the module's order: the form is gone before
+// the host's block is taken. aKeep false gives every freed block back at
+// once (a new block for each copy); true lets the allocator keep the last
+// large block freed, from the form for the host's block and from the host's
+// block of the round before for the next form.
+UploadCopies CopyForUpload(const std::string& aPath, bool aKeep) {
+  UploadCopies figures;
+  if (!aKeep) MinimizePlatformMemory();
+  win::ScopedVariant body;
+  const LARGE_INTEGER start = Now();
+  LARGE_INTEGER built{}, arrayed{};
+  {
+    CDiskFile file;
+    if (!file.OpenForReading(aPath)) return figures;
+    CMultipartForm form;
+    form.AddField("xml", "yes").AddField("optsize", "0");
+    form.AddFile("fileupload", file, "image/jpeg");
+    built = Now();
+    if (FAILED(form.GetBodyArray(body.Receive()))) return figures;
+    arrayed = Now();
+  }
+  if (!aKeep) MinimizePlatformMemory();  // not timed
+  const LARGE_INTEGER taken = Now();
+  {
+    win::ScopedSafeArrayLock data(V_ARRAY(&body.Get()));
+    if (FAILED(data.Result())) return figures;
+    const ULONG count = V_ARRAY(&body.Get())->rgsabound[0].cElements;
+    PlatformMemory block(static_cast<char*>(nsMemory::Alloc(count)));
+    if (!block) return figures;
+    std::memcpy(block.Get(), data.Data(), count);
+    figures.hostSeconds = Seconds(taken, Now());
+  }
+  figures.formSeconds = Seconds(start, built);
+  figures.arraySeconds = Seconds(built, arrayed);
+  return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  {
+    ComPtr<nsIMemory> memory;
+    if (NS_FAILED(NS_GetMemoryManager(memory.Receive())) || !memory) {
+      std::printf("no platform allocator\n");
+      return 1;
+    }
+  }
   std::string path;
   bool made = false;
   if (argc > 1) {
@@ -134,6 +195,7 @@ int main(int argc, char** argv) {
     const LARGE_INTEGER start = Now();
     plainBytes = PlainRead(path);
     plainBest = std::min(plainBest, Seconds(start, Now()));
+    MinimizePlatformMemory();  // a new block for the form, as for the plain read
     form = BuildForm(path);
     buildBest = std::min(buildBest, form.buildSeconds);
     arrayBest = std::min(arrayBest, form.arraySeconds);
@@ -150,6 +212,16 @@ int main(int argc, char** argv) {
       }
     }
   }
+  UploadCopies fresh, kept;
+  fresh.formSeconds = kept.formSeconds = 1e9;
+  CopyForUpload(path, true);  // the first block to keep
+  for (int round = 0; round < kRounds; ++round) {
+    const UploadCopies a = CopyForUpload(path, false);
+    if (a.Total() < fresh.Total()) fresh = a;
+    const UploadCopies b = CopyForUpload(path, true);
+    if (b.Total() < kept.Total()) kept = b;
+  }
+  MinimizePlatformMemory();
   if (made) DeleteFileA(path.c_str());
   if (!plainBytes || !form.body) {
     std::printf("reading %s failed\n", path.c_str());
@@ -170,5 +242,12 @@ int main(int argc, char** argv) {
   std::printf("copy, new block: %8.1f ms  (the transport's hand-over)\n", freshBest * 1e3);
   std::printf("copy, same block again: %8.1f ms  (new memory costs %.1f ms more)\n",
               warmBest * 1e3, (freshBest - warmBest) * 1e3);
+  std::printf("upload copies, every block new:   form %6.1f  array %6.1f  host %6.1f  = %6.1f ms\n",
+              fresh.formSeconds * 1e3, fresh.arraySeconds * 1e3, fresh.hostSeconds * 1e3,
+              fresh.Total() * 1e3);
+  std::printf("upload copies, last block kept:   form %6.1f  array %6.1f  host %6.1f  = %6.1f ms\n",
+              kept.formSeconds * 1e3, kept.arraySeconds * 1e3, kept.hostSeconds * 1e3,
+              kept.Total() * 1e3);
+  std::printf("ratio kept/new: %.2f x\n", kept.Total() / fresh.Total());
   return 0;
 }
