@@ -12,7 +12,9 @@
 // holds, is held until nothing of the command runs.
 // Exit 75: the resident host took no command (gone or replaced): the caller
 // starts a new one. Exit 76: the resident host gave no sign of life within
-// the timeout: the caller ends it.
+// the timeout: the caller ends it. Exit 77: an earlier command's run did not
+// end within the timeout: the caller ends the host and exits 2, as for a
+// profile in use.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -41,9 +43,10 @@ namespace {
 
 constexpr int kNotStarted = 75;
 constexpr int kHung = 76;
+constexpr int kBusyTooLong = 77;
 // The host cancels a run that shows no progress for the timeout; this much
 // more without a word from it means it hangs.
-constexpr int kHangGraceSeconds = 10;
+constexpr int kHangGraceSeconds = 5;
 
 int gSignalPipe[2] = {-1, -1};
 
@@ -174,8 +177,10 @@ int RunThroughResidentHost(const Options& aOptions, int& aSignal) {
   request += channel::EncodeFrame(channel::kGo, std::string());
   if (!SendAll(connection, request)) return kNotStarted;
 
-  bool started = false, cancelled = false;
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(aOptions.timeout + kHangGraceSeconds);
+  // The host answers at once: kStarted, or kBusy while an earlier command's
+  // run ends, which may take up to the timeout.
+  bool started = false, busy = false, cancelled = false;
+  Clock::time_point deadline = Clock::now() + std::chrono::seconds(kHangGraceSeconds);
   channel::FrameReader reader;
   for (;;) {
     pollfd waits[2] = {{connection, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
@@ -193,14 +198,14 @@ int RunThroughResidentHost(const Options& aOptions, int& aSignal) {
       continue;
     }
     if (ready == 0) {
-      if (!started) {
+      if (busy && !started) {
+        // An earlier run that does not end within the timeout: the host hangs.
         std::fprintf(stderr, "tavlora: the profile %s is still in use after %u s\n",
                      aOptions.profile.c_str(), aOptions.timeout);
-        return 2;
+        return kBusyTooLong;
       }
-      std::fprintf(stderr,
-                   "tavlora: the resident host of the profile gave no sign for %u s; it is ended\n",
-                   aOptions.timeout + kHangGraceSeconds);
+      std::fprintf(stderr, "tavlora: the resident host of the profile gave no sign for %u s; it is ended\n",
+                   started ? aOptions.timeout + kHangGraceSeconds : kHangGraceSeconds);
       return kHung;
     }
     char buffer[16 * 1024];
@@ -215,6 +220,7 @@ int RunThroughResidentHost(const Options& aOptions, int& aSignal) {
     while (std::optional<channel::Frame> frame = reader.Next()) {
       switch (frame->kind) {
         case channel::kBusy:
+          busy = true;
           std::fprintf(stderr, "tavlora: waiting for the other command on the profile %s (up to %u s)\n",
                        aOptions.profile.c_str(), aOptions.timeout);
           deadline = Clock::now() + std::chrono::seconds(aOptions.timeout);
@@ -307,6 +313,6 @@ int main(int argc, char** argv) {
   // the same service.
   if (status == kNotStarted && !signal) return status;
   EndCommandProcesses(options);
-  if (status == kHung) return status;
+  if (status == kHung || status == kBusyTooLong) return status;
   return signal ? StatusOfSignal(signal) : status;
 }
