@@ -65,15 +65,22 @@ check "a progress line arrives while the command still runs" kill -0 "$pid"
 wait "$pid"; code=$?
 check "... which ends as before" test "$code" = 0 -a "$(grep -c '^<a href=' "$work/stream.out")" = 2
 
+# Starts an upload of four files to a service of its own that answers each
+# after a second and sends SIGNAL to ./tavlora while the second is sent;
+# sets $code, and $service_log and $service_pid of that service.
+signal_mid_run() {
+  start_service --fault /=delay:1000
+  tav_bg --service "127.0.0.1:$port" upload examples/sample.png "$work/copy1.png" \
+    "$work/copy2.png" "$work/copy3.png" >"$work/signal.out" 2>"$work/signal.err"
+  local pid=$!
+  wait_for_line "$work/signal.err" 'tavlora: item 2 of 4'
+  kill "-$1" "$pid"
+  wait "$pid" 2>/dev/null; code=$?
+}
+
 # --- SIGKILL of ./tavlora mid-run: the run ends at once, the profile stays held -----
-start_service --fault /=delay:1000
+signal_mid_run KILL
 killed_log=$service_log killed_pid=$service_pid
-tav_bg --service "127.0.0.1:$port" upload examples/sample.png "$work/copy1.png" "$work/copy2.png" \
-  "$work/copy3.png" >/dev/null 2>"$work/kill.err"
-pid=$!
-wait_for_line "$work/kill.err" 'tavlora: item 2 of 4'
-kill -KILL "$pid"
-wait "$pid" 2>/dev/null
 out=$(tav history 2>&1); code=$?
 # The exchange in flight may still reach the service; nothing after it.
 # Checked again at the end, long after: a run still going would have sent more.
@@ -101,17 +108,12 @@ check "... and its scratch folder is gone" test -n "$scratch" -a ! -e "$scratch"
 check "... and the host stays" test "$(host_pid)" = "$first"
 
 # --- SIGHUP, as a terminal closing: the run is cancelled, exit 143 -----------------
-before=$(posts "$slow_log")
-tav_bg --service "127.0.0.1:$slow" upload examples/sample.png "$work/copy1.png" "$work/copy2.png" \
-  "$work/copy3.png" >"$work/hup.out" 2>"$work/hup.err"
-pid=$!
-wait_for_line "$work/hup.err" 'tavlora: item 2 of 4'
-kill -HUP "$pid"
-wait "$pid"; code=$?
+signal_mid_run HUP
+kill "$service_pid"; wait "$service_pid" 2>/dev/null  # its log is complete once it has stopped
 check "SIGHUP ends the command with exit 143" test "$code" = 143
-check "... after printing what was done" grep -q '^<a href=' "$work/hup.out"
-check "... naming what was not" test "$(grep -c '^tavlora: skipped .*: interrupted$' "$work/hup.err")" = 3
-check "... with no request after the one in flight" test "$(( $(posts "$slow_log") - before ))" -le 2
+check "... after printing what was done" grep -q '^<a href=' "$work/signal.out"
+check "... naming what was not" test "$(grep -c '^tavlora: skipped .*: interrupted$' "$work/signal.err")" = 3
+check "... with no request after the one in flight" test "$(posts "$service_log")" -le 2
 check "... and the host stays for the next command" \
   bash -c '"$@" >/dev/null 2>&1' _ "$root/tavlora" --profile "$work/profile" get linkStyle
 check "... the same one" test "$(host_pid)" = "$first"
@@ -173,14 +175,8 @@ check "stop ends the resident host" ended "$before"
 
 # --- without the linger: SIGKILL of ./tavlora ends its own host and service ---------
 export TAVLORA_LINGER=0
-start_service --fault /=delay:1000
+signal_mid_run KILL
 own_log=$service_log own_pid=$service_pid
-tav_bg --service "127.0.0.1:$port" upload examples/sample.png "$work/copy1.png" "$work/copy2.png" \
-  "$work/copy3.png" >/dev/null 2>"$work/own.err"
-pid=$!
-wait_for_line "$work/own.err" 'tavlora: item 2 of 4'
-kill -KILL "$pid"
-wait "$pid" 2>/dev/null
 flock -w 30 "$work/profile" true
 check "without the linger, a killed command holds the profile until its host has ended" \
   test "$(prefix_processes "$work/profile")" = 0
