@@ -20,12 +20,14 @@ constexpr char kArgument = 'A';
 constexpr char kGo = 'G';
 constexpr char kCancel = 'X';
 // From the host: kBusy when an earlier command's run still ends, kStarted
-// when this command starts, its output as it is written, kExit last (the
-// exit code as four bytes, little-endian).
+// when this command starts, its output as it is written, kAlive every
+// second from the user-interface thread while the command runs, kExit last
+// (the exit code as four bytes, little-endian).
 constexpr char kBusy = 'B';
 constexpr char kStarted = 'S';
 constexpr char kStdout = 'O';
 constexpr char kStderr = 'E';
+constexpr char kAlive = 'K';
 constexpr char kExit = 'Q';
 
 // A payload above this ends the connection: no frame of either side needs

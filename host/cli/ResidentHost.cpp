@@ -112,6 +112,7 @@ void ApplyVariables(const std::vector<std::string>& aVariables) {
 // The steps a run takes after its command has its result (its window
 // closing, its registration let go from the message loop) end within this.
 constexpr DWORD kSettleMs = 5000;
+constexpr UINT kAliveMs = 1000;
 
 // Runs the connection's command; returns its exit code. The client hears
 // the exit code once the run has settled back to aBefore (or the time for
@@ -129,6 +130,9 @@ int RunRequest(channel::Connection& aConnection, const ResidentOptions& aOptions
   Interrupt::Reset();
   aConnection.Send(channel::kStarted, std::string());
   aConnection.WatchForCancel([] { Interrupt::Request(); });
+  // A host whose user-interface thread is stuck stops saying so.
+  const UINT_PTR alive = MessageLoop::StartTimer(
+      kAliveMs, [&aConnection] { aConnection.Send(channel::kAlive, std::string()); });
   int exitCode = 1;
   {
     OutputCapture capture([&aConnection](int aStream, const std::string& aBytes) {
@@ -140,6 +144,7 @@ int RunRequest(channel::Connection& aConnection, const ResidentOptions& aOptions
     Interrupt::OnInterrupt(nullptr);
     MessageLoop::RunUntil([&aBefore] { return CountLeftovers() == aBefore; }, kSettleMs);
   }
+  MessageLoop::StopTimer(alive);
   aConnection.Send(channel::kExit, channel::EncodeExitCode(exitCode));
   aConnection.Close();
   // What a late cancel posted finds nothing to do.

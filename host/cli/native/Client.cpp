@@ -44,8 +44,8 @@ namespace {
 constexpr int kNotStarted = 75;
 constexpr int kHung = 76;
 constexpr int kBusyTooLong = 77;
-// The host cancels a run that shows no progress for the timeout; this much
-// more without a word from it means it hangs.
+// The host says it is alive every second while a command runs, and answers
+// a new client at once: this long without a word from it means it hangs.
 constexpr int kHangGraceSeconds = 5;
 
 int gSignalPipe[2] = {-1, -1};
