@@ -67,13 +67,15 @@ check "... which ends as before" test "$code" = 0 -a "$(grep -c '^<a href=' "$wo
 
 # Starts an upload of four files to a service of its own that answers each
 # after a second and sends SIGNAL to ./tavlora while the second is sent;
-# sets $code, and $service_log and $service_pid of that service.
+# sets $code, $scratch (the command's scratch folder, if it has one), and
+# $service_log and $service_pid of that service.
 signal_mid_run() {
   start_service --fault /=delay:1000
   tav_bg --service "127.0.0.1:$port" upload examples/sample.png "$work/copy1.png" \
     "$work/copy2.png" "$work/copy3.png" >"$work/signal.out" 2>"$work/signal.err"
   local pid=$!
   wait_for_line "$work/signal.err" 'tavlora: item 2 of 4'
+  scratch=$(scratch_of "$pid")
   kill "-$1" "$pid"
   wait "$pid" 2>/dev/null; code=$?
 }
@@ -89,7 +91,7 @@ check "after SIGKILL the next command runs" test "$code" = 0 -a -n "$out"
 check "... in the same host" test "$(host_pid)" = "$first"
 check "... once the killed command's run has ended ($killed_sent of 4 sent)" test "$killed_sent" -le 2
 
-# The embedded service and the scratch folder go with a killed command.
+# The embedded service goes with a killed command.
 many=()
 mkdir "$work/many"
 for n in $(seq 200); do cp examples/sample.png "$work/many/$n.png"; many+=("$work/many/$n.png"); done
@@ -98,13 +100,11 @@ before=$(posts "$embedded_log")
 tav_bg upload "${many[@]}" >/dev/null 2>"$work/kill2.err"
 pid=$!
 for _ in $(seq 800); do [ "$(posts "$embedded_log")" -ge $((before + 2)) ] && break; sleep 0.025; done
-scratch=$(scratch_of "$pid")
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 flock -w 30 "$work/profile" true
 check "a killed command holds the profile until its embedded service has ended" \
   test "$(processes_with "$work/profile/service/images")" = 0
-check "... and its scratch folder is gone" test -n "$scratch" -a ! -e "$scratch"
 check "... and the host stays" test "$(host_pid)" = "$first"
 
 # --- SIGHUP, as a terminal closing: the run is cancelled, exit 143 -----------------
@@ -180,6 +180,7 @@ own_log=$service_log own_pid=$service_pid
 flock -w 30 "$work/profile" true
 check "without the linger, a killed command holds the profile until its host has ended" \
   test "$(prefix_processes "$work/profile")" = 0
+check "... and its scratch folder is gone" test -n "$scratch" -a ! -e "$scratch"
 own_sent=$(posts "$own_log")
 check "... and its run sent nothing more ($own_sent of 4)" test "$own_sent" -le 2
 unset TAVLORA_LINGER
