@@ -168,6 +168,16 @@ touch "$root/build/mingw32/bin/components/tavlora.dll"
 tav status >/dev/null
 check "a newer module in the build replaces the host" test -n "$(host_pid)" -a "$(host_pid)" != "$before"
 
+# --- a command under another locale gets a host of that locale ------------------------
+# (Wine takes a process's code page from the locale it starts under.)
+before=$(host_pid)
+other=C.utf8; [ "${LC_ALL:-}" != "$other" ] || other=C.UTF-8
+cp examples/sample.png "$work/café.png"
+out=$(LC_ALL=$other tav upload "$work/café.png" 2>/dev/null)
+check "a command under another locale gets a host started under it" \
+  test -n "$(host_pid)" -a "$(host_pid)" != "$before"
+check "... where a name in its code page keeps its stem" grep -q '/i/[a-z0-9]*/caf%E9.png"' <<<"$out"
+
 # --- stop ends the host ----------------------------------------------------------------
 before=$(host_pid)
 tav stop
