@@ -29,6 +29,8 @@ DialogWatch::~DialogWatch() {
   }
 }
 
+size_t DialogWatch::Running() { return gWatches.size() + (gHook ? 1 : 0); }
+
 bool DialogWatch::IsDialog(HWND aWindow) {
   wchar_t name[64] = L"";
   GetClassNameW(aWindow, name, 64);

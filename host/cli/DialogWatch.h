@@ -34,6 +34,8 @@ class DialogWatch {
   const std::set<HWND>& dialogs() const { return mDialogs; }
 
   static bool IsDialog(HWND aWindow);
+  // The watches running now, and whether the hook that serves them is set.
+  static size_t Running();
 
  private:
   static LRESULT CALLBACK OnCbt(int aCode, WPARAM aWParam, LPARAM aLParam);

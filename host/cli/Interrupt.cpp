@@ -12,8 +12,9 @@ namespace {
 std::atomic<bool> gRequested{false};
 std::function<void()> gHandler;  // user-interface thread only
 
+// A task posted before a Reset finds nothing requested and does nothing.
 void RunHandler() {
-  if (gHandler) {
+  if (gHandler && gRequested) {
     std::function<void()> handler = gHandler;
     handler();
   }
@@ -21,8 +22,7 @@ void RunHandler() {
 
 BOOL WINAPI OnConsoleEvent(DWORD aEvent) {
   if (aEvent != CTRL_C_EVENT && aEvent != CTRL_BREAK_EVENT) return FALSE;
-  gRequested = true;
-  MessageLoop::PostTask(RunHandler);
+  Request();
   return TRUE;  // the host ends the run and exits by itself
 }
 
@@ -31,6 +31,15 @@ BOOL WINAPI OnConsoleEvent(DWORD aEvent) {
 void Install() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 bool Requested() { return gRequested; }
+
+void Request() {
+  gRequested = true;
+  MessageLoop::PostTask(RunHandler);
+}
+
+void Reset() { gRequested = false; }
+
+bool HasHandler() { return static_cast<bool>(gHandler); }
 
 void OnInterrupt(std::function<void()> aHandler) {
   gHandler = std::move(aHandler);

@@ -121,6 +121,9 @@ int RunSetCommand(const std::vector<std::string>& aArguments) {
     std::fprintf(stderr, "tavlora: %s %s\n", name.c_str(), wrong.c_str());
     return 2;
   }
+  // What the attribute held, for a value that cannot be kept: a resident
+  // host's next command must not see it either.
+  const xpt::CallResult before = face.Get(name);
   const xpt::CallResult result = face.Set(name, value);
   if (!result.error.empty()) {
     std::fprintf(stderr, "tavlora: %s\n", result.error.c_str());
@@ -136,6 +139,7 @@ int RunSetCommand(const std::vector<std::string>& aArguments) {
   SetLastError(0);
   if (NS_FAILED(Host::prefs()->SavePrefFile(nullptr))) {
     const DWORD error = GetLastError();
+    if (before.ok()) face.Set(name, before.value);
     std::fprintf(stderr, "tavlora: %s was not set: the preferences file %s cannot be written%s\n",
                  name.c_str(), UnixPathOf(Cli().profileDir + L"\\prefs.js").c_str(),
                  error ? (" (" + SystemErrorText(error) + ")").c_str() : "");

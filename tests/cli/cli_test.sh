@@ -314,7 +314,10 @@ check "... within a second ($elapsed s)" less_than "$elapsed" 1.5
 check "... after printing what was done" grep -q '^<a href=' "$work/term.out"
 check "... naming what was not" test "$(grep -c '^tavlora: skipped .*: interrupted$' "$work/term.err")" = 3
 check "... with no request after the one in flight" test "$(grep -c '^POST ' "$service_log")" = 2
-check "... and nothing of the profile left running" test "$(prefix_processes "$work/profile")" = 0
+resident=$(cut -d' ' -f1 "$work/profile/linger/host" 2>/dev/null)
+check "... and the profile's resident host stays for the next command" \
+  test -n "$resident" -a -d "/proc/$resident" -a "$(tav get linkStyle 2>/dev/null)" = "linkStyle 0"
+check "... the same one" test "$(cut -d' ' -f1 "$work/profile/linger/host" 2>/dev/null)" = "$resident"
 
 # --- the set-up the profile keeps between commands --------------------------------
 keeper_of() { cat "$work/profile/linger/keeper" 2>/dev/null; }

@@ -1,6 +1,6 @@
 // tavlora-usage ARGS...: checks a command line of the command-line host.
 //   exit 0  a command to run; prints what the wrapper needs, one NAME=VALUE
-//           line each: command, profile, service, display, timeout
+//           line each: command, profile, service, display, timeout, module
 //   exit 2  bad usage; the reason and the usage text on stderr
 //   exit 3  help; the usage text on stdout
 #include <cstdio>
@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
       break;
   }
   const CliOptions& options = line.options;
-  std::printf("command=%s\nprofile=%s\nservice=%s\ndisplay=%d\ntimeout=%u\n",
+  std::printf("command=%s\nprofile=%s\nservice=%s\ndisplay=%d\ntimeout=%u\nmodule=%s\n",
               options.command.c_str(), options.profile.c_str(), options.service.c_str(),
-              options.display ? 1 : 0, options.stallSeconds);
+              options.display ? 1 : 0, options.stallSeconds, options.module.c_str());
   return 0;
 }
