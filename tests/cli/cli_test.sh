@@ -12,6 +12,9 @@ check "upload exits 0" test "$code" = 0
 check "upload prints two HTML links" test "$(grep -c '^<a href="http://www.tavlora.test/image.php?id=' <<<"$out")" = 2
 check "upload prints the history size" grep -qx 'history 2' <<<"$out"
 check "upload shows its progress" grep -q '^tavlora: item 2 of 2$' "$work/upload.err"
+# The first command of a new profile also makes its set-up: say what it met.
+[ "$code" = 0 ] || { sed 's/^/  upload: /' "$work/upload.err"
+                     sed 's/^/  host.log: /' "$work/profile/linger/host.log" 2>/dev/null; }
 
 # --- status: the module as the host registered it ------------------------------
 out=$(tav status)
