@@ -16,18 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "win/ScopedGeneric.h"
 #include "win/ScopedHandle.h"
+#include "win/ScopedSocket.h"
 
 namespace channel {
 
-struct SocketTraits {
-  using Handle = SOCKET;
-  static Handle Null() { return INVALID_SOCKET; }
-  static bool IsValid(Handle aSocket) { return aSocket != INVALID_SOCKET; }
-  static void Close(Handle aSocket) { ::closesocket(aSocket); }
-};
-using ScopedSocket = win::ScopedGeneric<SocketTraits>;
+using win::ScopedSocket;
 
 // What a client asked for.
 struct Request {
