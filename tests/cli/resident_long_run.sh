@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# A user's session through the profile's resident host: a few hundred
+# commands of every kind (uploads of one and of several files, drops,
+# transloads, history, status, get and set, and uploads cancelled by SIGINT
+# mid-run) against one stand-in service, all in ONE host. Each command's
+# host.log line must say nothing of its run was left, and what the host
+# holds (handles, committed private memory, heap blocks in use) must not
+# grow from the first tenth of the session to the last beyond a small
+# bound. Every upload prints its links, and the history ends holding the
+# newest entries in order.
+set -uo pipefail
+source "$(dirname "$0")/cli_support.sh"
+state=$work/profile/linger
+
+commands=${TAVLORA_LONG_COMMANDS:-300}
+# The history keeps this many entries: the default of "pasteMax".
+paste_max=10
+# From the first tenth of the session to the last, what the host holds may
+# grow by no more than this: a handle a command, or a KB of heap a command,
+# is far more (see the figures this prints).
+handle_bound=4
+heap_bound_kb=64
+private_bound_kb=1024
+
+host_pid() { local pid _; read -r pid _ 2>/dev/null <"$state/host" && echo "$pid"; }
+# The image links a command's output shows, in either link style.
+image_links() { grep -o -E '(src="|\[IMG\])http://[^"[]*' | sed -E 's/^(src="|\[IMG\])//'; }
+control() { curl -s -o /dev/null -w '%{http_code}' -d "$2" "http://127.0.0.1:$port/_control/$1"; }
+
+start_service
+tav_s() { tav --service "127.0.0.1:$port" "$@"; }
+mkdir "$work/files"
+for n in 1 2 3 4; do cp examples/sample.png "$work/files/p$n.png"; done
+cp examples/landscape.jpg "$work/files/l.jpg"
+one=("$work/files/p1.png")
+several=("$work/files/p2.png" "$work/files/l.jpg" "$work/files/p3.png")
+four=("$work/files/p1.png" "$work/files/p2.png" "$work/files/p3.png" "$work/files/p4.png")
+
+links=()          # every link an upload printed, in order
+bad=()            # what went wrong, one line each
+uploads=0 cancelled=0 style=0
+note() { bad+=("command $1: $2"); }
+
+# An upload: exit 0, a link per file, and the history's size after it.
+upload() {
+  local out code got
+  out=$(tav_s upload "$@" 2>/dev/null); code=$?
+  mapfile -t got < <(image_links <<<"$out")
+  [ "$code" = 0 ] || note "$i" "upload exited $code"
+  [ "${#got[@]}" = "$#" ] || note "$i" "upload of $# printed ${#got[@]} links"
+  links+=("${got[@]}")
+  uploads=$((uploads + $#))
+  local expected=$(( ${#links[@]} < paste_max ? ${#links[@]} : paste_max ))
+  grep -qx "history $expected" <<<"$out" || note "$i" "upload did not end with 'history $expected'"
+}
+
+# An upload of four files, each answered after 800 ms, cancelled by SIGINT
+# while the second is sent: exit 130, the first file's link, the others skipped.
+cancelled_upload() {
+  [ "$(control fault 'path=/&mode=delay:800&count=4')" = 200 ] || note "$i" "no delay fault"
+  set -m  # the command gets SIGINT as from a terminal, not ignored as a background job's
+  tav_s upload "${four[@]}" >"$work/cancel.out" 2>"$work/cancel.err" &
+  local pid=$! code got
+  set +m
+  for _ in $(seq 800); do grep -qx 'tavlora: item 2 of 4' "$work/cancel.err" && break; sleep 0.025; done
+  kill -INT "$pid"
+  wait "$pid"; code=$?
+  control reset '' >/dev/null
+  mapfile -t got < <(image_links <"$work/cancel.out")
+  [ "$code" = 130 ] || note "$i" "cancelled upload exited $code"
+  [ "${#got[@]}" = 1 ] || note "$i" "cancelled upload printed ${#got[@]} links"
+  [ "$(grep -c ': interrupted$' "$work/cancel.err")" = 3 ] || note "$i" "cancelled upload skipped not 3"
+  links+=("${got[@]}")
+  uploads=$((uploads + ${#got[@]}))
+  cancelled=$((cancelled + 1))
+}
+
+# One command of the session, by its number.
+run_command() {
+  local out code
+  if [ $(( $1 % 50 )) = 25 ]; then cancelled_upload; return; fi
+  case $(( $1 % 10 )) in
+    0) upload "${one[@]}" ;;
+    1) upload "${several[@]}" ;;
+    2) out=$(tav_s drop "${one[@]}" 2>/dev/null); code=$?
+       [ "$code" = 0 ] && grep -q '^POST ' <<<"$out" || note "$1" "drop: exit $code" ;;
+    3) out=$(tav_s transload "file://$work/files/l.jpg" 2>/dev/null); code=$?
+       [ "$code" = 0 ] && grep -q '^POST ' <<<"$out" || note "$1" "transload: exit $code" ;;
+    4) out=$(tav history); code=$?
+       [ "$code" = 0 ] || note "$1" "history: exit $code" ;;
+    5) out=$(tav_s status); code=$?
+       [ "$code" = 0 ] && grep -q 'answers (HTTP 200)' <<<"$out" || note "$1" "status: exit $code" ;;
+    6) style=$(( 1 - style ))
+       out=$(tav set linkStyle "$style")
+       [ "$out" = "linkStyle $style" ] || note "$1" "set said '$out'" ;;
+    7) out=$(tav get linkStyle)
+       [ "$out" = "linkStyle $style" ] || note "$1" "get said '$out', not $style" ;;
+    8) upload "${four[@]}" ;;
+    9) out=$(tav --json history); code=$?
+       [ "$code" = 0 ] || note "$1" "history --json: exit $code" ;;
+  esac
+}
+
+start=$(now)
+for ((i = 0; i < commands; ++i)); do run_command "$i"; done
+# The session ends with uploads enough to fill the history.
+for ((n = 0; n < paste_max; n += ${#four[@]})); do upload "${four[@]}"; i=$((i + 1)); done
+elapsed=$(seconds_since "$start")
+mapfile -t history_links < <(tav history | image_links)
+
+host=$(host_pid)
+mapfile -t lines < <(grep '^resident: command ' "$state/host.log")
+hosts=$(grep -c '^resident: ready' "$state/host.log")
+check "every command ran in the one host (${#lines[@]} commands, $hosts host)" \
+  test -n "$host" -a "$hosts" = 1 -a "${#lines[@]}" -ge "$commands"
+check "... and none left a window, timer, dialog watch, handler or registration" \
+  test "$(printf '%s\n' "${lines[@]}" | grep -vc 'left: windows 0, timers 0, watches 0, handlers 0, observers 0$')" = 0
+check "every command did as it should (${#bad[@]} did not)" test "${#bad[@]}" = 0
+printf '  %s\n' "${bad[@]:0:10}"
+check "every upload printed its link ($uploads uploads, ${#links[@]} links)" \
+  test "${#links[@]}" = "$uploads" -a "$uploads" -gt 0
+check "the history holds the newest $paste_max links, oldest first" \
+  test "$(printf '%s\n' "${history_links[@]}")" = "$(printf '%s\n' "${links[@]: -paste_max}")"
+
+# Figures of the first tenth and the last: what the host holds once the
+# first tenth has settled (its largest), and the largest of the last tenth.
+figures=$(printf '%s\n' "${lines[@]}" | python3 -c '
+import re, sys
+rows = [tuple(int(v) for v in re.search(r"handles (\d+), private KB (\d+), heap KB (\d+)", l).groups())
+        for l in sys.stdin]
+tenth = max(1, len(rows) // 10)
+for k, name in enumerate(["handles", "private KB", "heap KB"]):
+    first, settled, last = rows[0][k], max(r[k] for r in rows[:tenth]), max(r[k] for r in rows[-tenth:])
+    print(name, first, settled, last, last - settled, sep=":")
+')
+echo "resident long run: commands ${#lines[@]}, uploads $uploads, cancelled $cancelled, seconds $elapsed"
+while IFS=: read -r label first settled last growth; do
+  echo "resident $label: first $first, settled $settled, last $last, growth $growth"
+  case $label in
+    handles) bound=$handle_bound ;;
+    "private KB") bound=$private_bound_kb ;;
+    "heap KB") bound=$heap_bound_kb ;;
+  esac
+  check "the host's $label grow by at most $bound" test "$growth" -le "$bound" -a "$first" -gt 0
+done <<<"$figures"
+
+finish
