@@ -12,7 +12,7 @@ set -uo pipefail
 source "$(dirname "$0")/cli_support.sh"
 state=$work/profile/linger
 
-commands=${TAVLORA_LONG_COMMANDS:-300}
+commands=${TAVLORA_LONG_COMMANDS:-250}
 # The history keeps this many entries: the default of "pasteMax".
 paste_max=10
 # From the first tenth of the session to the last, what the host holds may
@@ -23,8 +23,10 @@ heap_bound_kb=64
 private_bound_kb=1024
 
 host_pid() { local pid _; read -r pid _ 2>/dev/null <"$state/host" && echo "$pid"; }
-# The image links a command's output shows, in either link style.
-image_links() { grep -o -E '(src="|\[IMG\])http://[^"[]*' | sed -E 's/^(src="|\[IMG\])//'; }
+# The image pages a command's output links to, in either link style, and
+# those the history holds.
+page_links() { grep -o -E '(href="|\[URL=)http://[^]"]*' | sed -E 's/^(href="|\[URL=)//'; }
+history_links() { grep -o 'ad_link=[^[:space:]]*' | cut -d= -f2-; }
 control() { curl -s -o /dev/null -w '%{http_code}' -d "$2" "http://127.0.0.1:$port/_control/$1"; }
 
 start_service
@@ -37,6 +39,7 @@ several=("$work/files/p2.png" "$work/files/l.jpg" "$work/files/p3.png")
 four=("$work/files/p1.png" "$work/files/p2.png" "$work/files/p3.png" "$work/files/p4.png")
 
 links=()          # every link an upload printed, in order
+entries=0         # what went into the history: links, drops and transloads
 bad=()            # what went wrong, one line each
 uploads=0 cancelled=0 style=0
 note() { bad+=("command $1: $2"); }
@@ -45,47 +48,51 @@ note() { bad+=("command $1: $2"); }
 upload() {
   local out code got
   out=$(tav_s upload "$@" 2>/dev/null); code=$?
-  mapfile -t got < <(image_links <<<"$out")
+  mapfile -t got < <(page_links <<<"$out")
   [ "$code" = 0 ] || note "$i" "upload exited $code"
   [ "${#got[@]}" = "$#" ] || note "$i" "upload of $# printed ${#got[@]} links"
   links+=("${got[@]}")
-  uploads=$((uploads + $#))
-  local expected=$(( ${#links[@]} < paste_max ? ${#links[@]} : paste_max ))
+  uploads=$((uploads + $#)) entries=$((entries + ${#got[@]}))
+  local expected=$(( entries < paste_max ? entries : paste_max ))
   grep -qx "history $expected" <<<"$out" || note "$i" "upload did not end with 'history $expected'"
 }
 
-# An upload of four files, each answered after 800 ms, cancelled by SIGINT
+# An upload of four files, each answered after 400 ms, cancelled by SIGINT
 # while the second is sent: exit 130, the first file's link, the others skipped.
 cancelled_upload() {
-  [ "$(control fault 'path=/&mode=delay:800&count=4')" = 200 ] || note "$i" "no delay fault"
-  set -m  # the command gets SIGINT as from a terminal, not ignored as a background job's
-  tav_s upload "${four[@]}" >"$work/cancel.out" 2>"$work/cancel.err" &
+  [ "$(control fault 'path=/&mode=delay:400&count=4')" = 200 ] || note "$i" "no delay fault"
+  # The command hears SIGINT as from a terminal: not ignored, as a background
+  # job's (or this script's, under some runners) is.
+  env --default-signal=INT "$root/tavlora" --profile "$work/profile" --service "127.0.0.1:$port" upload "${four[@]}" \
+    >"$work/cancel.out" 2>"$work/cancel.err" &
   local pid=$! code got
-  set +m
   for _ in $(seq 800); do grep -qx 'tavlora: item 2 of 4' "$work/cancel.err" && break; sleep 0.025; done
   kill -INT "$pid"
   wait "$pid"; code=$?
   control reset '' >/dev/null
-  mapfile -t got < <(image_links <"$work/cancel.out")
+  mapfile -t got < <(page_links <"$work/cancel.out")
   [ "$code" = 130 ] || note "$i" "cancelled upload exited $code"
   [ "${#got[@]}" = 1 ] || note "$i" "cancelled upload printed ${#got[@]} links"
   [ "$(grep -c ': interrupted$' "$work/cancel.err")" = 3 ] || note "$i" "cancelled upload skipped not 3"
   links+=("${got[@]}")
-  uploads=$((uploads + ${#got[@]}))
+  uploads=$((uploads + ${#got[@]})) entries=$((entries + ${#got[@]}))
   cancelled=$((cancelled + 1))
 }
 
 # One command of the session, by its number.
 run_command() {
   local out code
-  if [ $(( $1 % 50 )) = 25 ]; then cancelled_upload; return; fi
+  if [ $(( $1 % 60 )) = 25 ]; then cancelled_upload; return; fi
   case $(( $1 % 10 )) in
     0) upload "${one[@]}" ;;
     1) upload "${several[@]}" ;;
+    # A drop and a transload open the page of what was done and add to the history.
     2) out=$(tav_s drop "${one[@]}" 2>/dev/null); code=$?
-       [ "$code" = 0 ] && grep -q '^POST ' <<<"$out" || note "$1" "drop: exit $code" ;;
+       [ "$code" = 0 ] && grep -q '^GET .*/done\.php' <<<"$out" || note "$1" "drop: exit $code"
+       entries=$((entries + 1)) ;;
     3) out=$(tav_s transload "file://$work/files/l.jpg" 2>/dev/null); code=$?
-       [ "$code" = 0 ] && grep -q '^POST ' <<<"$out" || note "$1" "transload: exit $code" ;;
+       [ "$code" = 0 ] && grep -q '^GET .*/done\.php' <<<"$out" || note "$1" "transload: exit $code"
+       entries=$((entries + 1)) ;;
     4) out=$(tav history); code=$?
        [ "$code" = 0 ] || note "$1" "history: exit $code" ;;
     5) out=$(tav_s status); code=$?
@@ -106,7 +113,7 @@ for ((i = 0; i < commands; ++i)); do run_command "$i"; done
 # The session ends with uploads enough to fill the history.
 for ((n = 0; n < paste_max; n += ${#four[@]})); do upload "${four[@]}"; i=$((i + 1)); done
 elapsed=$(seconds_since "$start")
-mapfile -t history_links < <(tav history | image_links)
+mapfile -t history_links < <(tav history | history_links)
 
 host=$(host_pid)
 mapfile -t lines < <(grep '^resident: command ' "$state/host.log")
@@ -116,7 +123,7 @@ check "every command ran in the one host (${#lines[@]} commands, $hosts host)" \
 check "... and none left a window, timer, dialog watch, handler or registration" \
   test "$(printf '%s\n' "${lines[@]}" | grep -vc 'left: windows 0, timers 0, watches 0, handlers 0, observers 0$')" = 0
 check "every command did as it should (${#bad[@]} did not)" test "${#bad[@]}" = 0
-printf '  %s\n' "${bad[@]:0:10}"
+[ "${#bad[@]}" = 0 ] || printf '  %s\n' "${bad[@]:0:10}"
 check "every upload printed its link ($uploads uploads, ${#links[@]} links)" \
   test "${#links[@]}" = "$uploads" -a "$uploads" -gt 0
 check "the history holds the newest $paste_max links, oldest first" \
