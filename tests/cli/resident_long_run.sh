@@ -17,10 +17,14 @@ commands=${TAVLORA_LONG_COMMANDS:-250}
 paste_max=10
 # From the first tenth of the session to the last, what the host holds may
 # grow by no more than this: a handle a command, or a KB of heap a command,
-# is far more (see the figures this prints).
+# is far more (see the figures this prints). A thread that the system's
+# pools start and keep (its Wine thread is one of the host's Linux tasks)
+# brings its stack: each thread more allows that much more committed memory.
 handle_bound=4
 heap_bound_kb=64
 private_bound_kb=1024
+thread_bound=2
+stack_kb=4096
 
 host_pid() { local pid _; read -r pid _ 2>/dev/null <"$state/host" && echo "$pid"; }
 # The image pages a command's output links to, in either link style, and
@@ -108,10 +112,12 @@ run_command() {
   esac
 }
 
+threads=()  # the host's threads after each command
+count_threads() { threads+=("$(awk '/^Threads:/ {print $2}' "/proc/$(host_pid)/status" 2>/dev/null)"); }
 start=$(now)
-for ((i = 0; i < commands; ++i)); do run_command "$i"; done
+for ((i = 0; i < commands; ++i)); do run_command "$i"; count_threads; done
 # The session ends with uploads enough to fill the history.
-for ((n = 0; n < paste_max; n += ${#four[@]})); do upload "${four[@]}"; i=$((i + 1)); done
+for ((n = 0; n < paste_max; n += ${#four[@]})); do upload "${four[@]}"; count_threads; i=$((i + 1)); done
 elapsed=$(seconds_since "$start")
 mapfile -t history_links < <(tav history | history_links)
 
@@ -131,21 +137,23 @@ check "the history holds the newest $paste_max links, oldest first" \
 
 # Figures of the first tenth and the last: what the host holds once the
 # first tenth has settled (its largest), and the largest of the last tenth.
-figures=$(printf '%s\n' "${lines[@]}" | python3 -c '
+figures=$(paste -d' ' <(printf '%s\n' "${lines[@]: -${#threads[@]}}") <(printf '%s\n' "${threads[@]}") | python3 -c '
 import re, sys
-rows = [tuple(int(v) for v in re.search(r"handles (\d+), private KB (\d+), heap KB (\d+)", l).groups())
+rows = [tuple(int(v) for v in re.search(r"handles (\d+), private KB (\d+), heap KB (\d+);.* (\d+)$", l).groups())
         for l in sys.stdin]
 tenth = max(1, len(rows) // 10)
-for k, name in enumerate(["handles", "private KB", "heap KB"]):
+for k, name in enumerate(["handles", "private KB", "heap KB", "threads"]):
     first, settled, last = rows[0][k], max(r[k] for r in rows[:tenth]), max(r[k] for r in rows[-tenth:])
     print(name, first, settled, last, last - settled, sep=":")
 ')
 echo "resident long run: commands ${#lines[@]}, uploads $uploads, cancelled $cancelled, seconds $elapsed"
+thread_growth=$(grep '^threads:' <<<"$figures" | cut -d: -f5)
 while IFS=: read -r label first settled last growth; do
   echo "resident $label: first $first, settled $settled, last $last, growth $growth"
   case $label in
     handles) bound=$handle_bound ;;
-    "private KB") bound=$private_bound_kb ;;
+    threads) bound=$thread_bound ;;
+    "private KB") bound=$(( private_bound_kb + (thread_growth > 0 ? thread_growth : 0) * stack_kb )) ;;
     "heap KB") bound=$heap_bound_kb ;;
   esac
   check "the host's $label grow by at most $bound" test "$growth" -le "$bound" -a "$first" -gt 0
