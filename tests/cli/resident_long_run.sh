@@ -19,8 +19,9 @@ paste_max=10
 # grow by no more than this: a handle a command, or a KB of heap a command,
 # is far more (see the figures this prints). A thread that the system's
 # pools start and keep (its Wine thread is one of the host's Linux tasks)
-# brings its stack: each thread more allows that much more committed memory.
-handle_bound=4
+# brings its stack and handles: each thread more allows that much more
+# committed memory and two handles more.
+handle_bound=2
 heap_bound_kb=64
 private_bound_kb=1024
 thread_bound=2
@@ -151,7 +152,7 @@ thread_growth=$(grep '^threads:' <<<"$figures" | cut -d: -f5)
 while IFS=: read -r label first settled last growth; do
   echo "resident $label: first $first, settled $settled, last $last, growth $growth"
   case $label in
-    handles) bound=$handle_bound ;;
+    handles) bound=$(( handle_bound + (thread_growth > 0 ? thread_growth : 0) * 2 )) ;;
     threads) bound=$thread_bound ;;
     "private KB") bound=$(( private_bound_kb + (thread_growth > 0 ? thread_growth : 0) * stack_kb )) ;;
     "heap KB") bound=$heap_bound_kb ;;
