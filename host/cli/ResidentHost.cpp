@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "host/cli/ChannelFrames.h"
 #include "host/cli/CommandLineRun.h"
@@ -68,6 +69,52 @@ BOOL CALLBACK CountWindow(HWND aWindow, LPARAM aCount) {
   if (IsWindowVisible(aWindow) || std::string(name) == "#32770")
     ++*reinterpret_cast<size_t*>(aCount);
   return TRUE;
+}
+
+// What the host holds between commands, so that a long session shows
+// whether it grows. Wine's own counters of a process's handles and private
+// bytes come back 0, so the handles are counted by their values (given out
+// lowest free first, so a long run of unused values ends the search) and
+// the memory by the committed private regions of the address space; the
+// blocks in use in the process's heaps show a leak byte by byte.
+struct Holdings {
+  size_t handles = 0;
+  size_t privateBytes = 0;
+  size_t heapBytes = 0;
+};
+
+Holdings MeasureHoldings() {
+  Holdings held;
+  constexpr ULONG_PTR kUnusedRun = 4 * 1024;
+  for (ULONG_PTR value = 4, unused = 0; unused < kUnusedRun; value += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
+      ++held.handles;
+      unused = 0;
+    } else {
+      unused += 4;
+    }
+  }
+  MEMORY_BASIC_INFORMATION region = {};
+  for (const char* at = nullptr;
+       VirtualQuery(at, &region, sizeof region) == sizeof region && region.RegionSize;
+       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+      held.privateBytes += region.RegionSize;
+    if (reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize <
+        reinterpret_cast<ULONG_PTR>(region.BaseAddress))
+      break;
+  }
+  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+  for (HANDLE heap : heaps) {
+    PROCESS_HEAP_ENTRY entry = {};
+    HeapLock(heap);
+    while (HeapWalk(heap, &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) held.heapBytes += entry.cbData;
+    HeapUnlock(heap);
+  }
+  return held;
 }
 
 Leftovers CountLeftovers() {
@@ -187,13 +234,15 @@ int RunResidentHost(const std::vector<std::string>& aArguments) {
       connection.reset();
       const Leftovers left = CountLeftovers();
       listener.Finished();
+      const Holdings held = MeasureHoldings();
       auto more = [](size_t aNow, size_t aBefore) {
         return static_cast<long long>(aNow) - static_cast<long long>(aBefore);
       };
       std::printf(
-          "resident: command %u exit %d; left: windows %lld, timers %lld, watches %lld, "
-          "handlers %lld, observers %lld\n",
-          count, exitCode, more(left.windows, before.windows), more(left.timers, before.timers),
+          "resident: command %u exit %d; holds: handles %zu, private KB %zu, heap KB %zu; "
+          "left: windows %lld, timers %lld, watches %lld, handlers %lld, observers %lld\n",
+          count, exitCode, held.handles, held.privateBytes >> 10, held.heapBytes >> 10,
+          more(left.windows, before.windows), more(left.timers, before.timers),
           more(left.watches, before.watches), more(left.handlers, before.handlers),
           more(left.observers, before.observers));
       std::fflush(stdout);
