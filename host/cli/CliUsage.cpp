@@ -85,6 +85,10 @@ std::string Names(const NamedCode* aTable) {
   return names;
 }
 
+std::string OneName(const std::vector<std::string>& aArguments) {
+  return aArguments.size() == 1 && !aArguments[0].empty() ? std::string() : "takes one NAME";
+}
+
 std::string HistoryIndex(const std::vector<std::string>& aArguments) {
   unsigned long long index = 0;
   if (aArguments.size() != 1 || !ParseUnsigned(aArguments[0], 0xFFFFFFFFull, index))
@@ -165,6 +169,11 @@ const CommandUsage kCommands[] = {
      PageArguments},
     {"slideshow-files", "FILE...",
      "a slideshow of the files in the slide order dialog (--order, --resize)", Files},
+    {"serve", "[--port N]",
+     "run the stand-in service of the profile in the foreground; the other commands send to it",
+     NoArguments},
+    {"login", "NAME", "sign the profile in on the service's sign-in page", OneName},
+    {"logout", "", "sign the profile out", NoArguments},
     {"stop", "", "end the display, wineserver and Wine services the profile keeps", NoArguments},
     {"help", "", "this text", NoArguments},
     {nullptr, nullptr, nullptr, nullptr},
@@ -224,7 +233,8 @@ bool ParseCliSettingValue(const CliSetting& aSetting, const std::string& aText, 
 std::string CliUsageText() {
   std::string text =
       "usage: tavlora [--profile DIR] [--service HOST:PORT] [--on-error yes|no|cancel]\n"
-      "               [--retries N] [--json] [--timeout SECONDS] [--display] COMMAND [ARGS...]\n"
+      "               [--retries N] [--json] [--timeout SECONDS] [--display] [-q] [-v]\n"
+      "               COMMAND [ARGS...]\n"
       "page options:  [--pick all|N,N...] [--order N,N...] [--slideshow] [--resize N]\n"
       "               [--image N] [--tags TEXT]\n"
       "commands:\n";
@@ -252,6 +262,10 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
         words.push_back("help");
         continue;
       }
+      if ((argument == "-q" || argument == "-v") && !optionsEnded) {
+        (argument == "-q" ? options.quiet : options.verbose) = true;
+        continue;
+      }
       words.push_back(argument);
       continue;
     }
@@ -271,16 +285,19 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
       options.page.slideshow = true;
       continue;
     }
-    if (name == "--json" || name == "--display" || name == "--help") {
+    if (name == "--json" || name == "--display" || name == "--help" || name == "--quiet" ||
+        name == "--verbose") {
       if (inlineValue) return Bad(name + " takes no value");
       if (name == "--json") options.json = true;
+      if (name == "--quiet") options.quiet = true;
+      if (name == "--verbose") options.verbose = true;
       if (name == "--display") options.display = true;
       if (name == "--help") words.insert(words.begin(), "help");
       continue;
     }
     static const char* const kWithValue[] = {"--profile", "--host-profile", "--module", "--service",
                                              "--on-error", "--timeout", "--retries", "--effect",
-                                             "--background", "--size", "--tags"};
+                                             "--background", "--size", "--tags", "--port"};
     bool known = false;
     for (const char* option : kWithValue) known = known || name == option;
     known = known || IsPageOptionWithValue(name);
@@ -326,6 +343,10 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
       const char* label = CodeOf(kSlideshowSizes, value);
       if (!label) return Bad("--size takes one of " + Names(kSlideshowSizes));
       options.size = label;
+    } else if (name == "--port") {
+      if (!ParseUnsigned(value, 65535, number) || number == 0)
+        return Bad("--port takes a port number from 1 to 65535");
+      options.port = static_cast<unsigned>(number);
     } else if (name == "--tags") {
       if (value.empty()) return Bad("--tags needs a text");
       options.tags = value;
@@ -358,6 +379,7 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
   if (options.command == "tag" && !options.tagsGiven) return Bad("tag needs --tags TEXT");
   if (options.tagsGiven && options.command != "tag" && options.command != "page")
     return Bad("--tags is an option of tag and of page ... tag");
+  if (options.port && options.command != "serve") return Bad("--port is an option of serve");
   // The Open dialog waits for a person: only on a display someone sees.
   if (options.command == "choose" && !options.display)
     return Bad("choose shows the Open dialog; run it with --display");

@@ -19,6 +19,9 @@ struct CliOptions {
   unsigned stallSeconds = 60;  // --timeout SECONDS
   bool json = false;           // --json
   bool display = false;        // --display
+  unsigned port = 0;           // --port N of serve; 0: a free one
+  bool quiet = false;          // -q, --quiet: nothing but results and errors
+  bool verbose = false;        // -v, --verbose: result codes by name, paths, timings
   CliPageOptions page;         // --pick --order --slideshow --resize --image --tags
   std::string effect;          // --effect NAME of slideshow: its code ("trans0"...)
   std::string background;      // --background NAME of slideshow: its code ("#FFFFFF"...)
