@@ -8,7 +8,9 @@
 
 #include "host/cli/CliContext.h"
 #include "host/cli/PageDialogDriver.h"
+#include "host/cli/RunItems.h"
 #include "host/cli/RunOutcome.h"
+#include "host/cli/ShownName.h"
 #include "host/cli/ToolbarRun.h"
 #include "host/cli/ToolbarScripts.h"
 #include "host/runtime/Utf8.h"
@@ -64,13 +66,30 @@ void AddChosenImages(const std::vector<std::wstring>& aListed, const CliPageOpti
 
 int RunPageCommand(const std::vector<std::string>& aArguments) {
   const CliOptions& options = Cli().options;
-  const HtmlPageLoad load = LoadHtmlPage(Utf8ToWide(aArguments.at(0)));
+  const std::string& place = aArguments.at(0);
+  if (!IsPageAddress(Utf8ToWide(place))) {
+    // Checked before it is read: a FIFO would never end.
+    const std::string problem = FileProblem(place, Utf8ToWide(place));
+    if (problem == "no such file") {
+      std::fprintf(stderr, "tavlora: no such file: %s\n", ShownName(place).c_str());
+      return 1;
+    }
+    if (!problem.empty()) {
+      std::fprintf(stderr, "tavlora: cannot read the page %s: %s\n", ShownName(place).c_str(),
+                   problem.c_str());
+      return 1;
+    }
+  }
+  const HtmlPageLoad load = LoadHtmlPage(Utf8ToWide(place));
   if (!load.page) {
     std::fprintf(stderr, "tavlora: %s\n", load.error.c_str());
     return 1;
   }
-  for (const std::string& warning : load.warnings)
-    std::fprintf(stderr, "tavlora: %s\n", warning.c_str());
+  // Why an image shows no picture: the run tells what became of each item
+  // it was given, so this is detail.
+  if (options.verbose)
+    for (const std::string& warning : load.warnings)
+      std::fprintf(stderr, "tavlora: %s\n", warning.c_str());
   ComPtr<HtmlDocument> page = load.page;
   ComPtr<XulDocument> chrome(new XulDocument);
   ComPtr<ContentViewer> viewer(new ContentViewer(chrome));
@@ -82,8 +101,8 @@ int RunPageCommand(const std::vector<std::string>& aArguments) {
   ToolbarStart start;
   if (options.page.image) {
     if (options.page.image > images.size()) {
-      std::fprintf(stderr, "tavlora: the page has %u images, no image %u\n",
-                   static_cast<unsigned>(images.size()), options.page.image);
+      std::fprintf(stderr, "tavlora: the page has %s, no image %u\n",
+                   Counted(images.size(), "image").c_str(), options.page.image);
       return 1;
     }
     HtmlImageElement* image = images[options.page.image - 1];

@@ -8,6 +8,7 @@
 
 #include "host/cli/ModuleDialogs.h"
 #include "host/cli/RunOutcome.h"
+#include "host/cli/ShownName.h"
 #include "host/runtime/Utf8.h"
 
 namespace {
@@ -190,7 +191,7 @@ void PageDialogDriver::WorkSelection(HWND aDialog) {
                        [rows](unsigned aNumber) { return static_cast<int>(aNumber) > rows; });
   };
   if (tooHigh(mChoices.pick) || tooHigh(mChoices.order))
-    return Refuse(aDialog, "the page's list has " + std::to_string(rows) + " images");
+    return Refuse(aDialog, "the page's list has " + Counted(rows, "image"));
   if (!mChoices.pick.empty()) {
     for (int row = 0; row < rows; ++row) {
       const unsigned number = static_cast<unsigned>(RowData(list, row)) + 1;
@@ -215,7 +216,7 @@ void PageDialogDriver::WorkSlideOrder(HWND aDialog, bool aWithOptions) {
   const int rows = RowCount(list);
   for (unsigned number : mChoices.order)
     if (static_cast<int>(number) > rows)
-      return Refuse(aDialog, "the slide order list has " + std::to_string(rows) + " pictures");
+      return Refuse(aDialog, "the slide order list has " + Counted(rows, "picture"));
   if (!Reorder(aDialog, mChoices.order))
     return Refuse(aDialog, "a row of --order is not in the slide order list");
   if (aWithOptions && mChoices.resize &&

@@ -4,9 +4,12 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
+#include "host/cli/CliContext.h"
 #include "host/cli/RunOutcome.h"
+#include "host/cli/ShownName.h"
 #include "host/cli/UnixPath.h"
 #include "host/runtime/Utf8.h"
 
@@ -39,10 +42,72 @@ bool AnsiCanHold(const std::wstring& aText) {
   return CodePageCanHold(CP_THREAD_ACP, aText) && CodePageCanHold(CP_ACP, aText);
 }
 
-void RefuseNow(RunOutcome& aOutcome, const std::string& aTyped, const std::string& aReason) {
-  std::fprintf(stderr, "tavlora: refused %s: %s\n", aTyped.c_str(), aReason.c_str());
+// With -v, the path the module is given follows the name as typed.
+std::string WithWindowsPath(const std::string& aTyped, const std::wstring& aPath) {
+  if (!Cli().options.verbose || aPath.empty()) return ShownName(aTyped);
+  return ShownName(aTyped) + " (" + ShownName(WideToUtf8(aPath)) + ")";
+}
+
+void RefuseNow(RunOutcome& aOutcome, const std::string& aTyped, const std::string& aReason,
+               const std::wstring& aPath = std::wstring()) {
+  std::fprintf(stderr, "tavlora: refused %s: %s\n", WithWindowsPath(aTyped, aPath).c_str(),
+               aReason.c_str());
   aOutcome.AddNotHandedOver(aTyped, aReason);
 }
+
+// What the command line's client found at aTyped, for a file that Wine
+// shows as neither a file nor a folder: TAVLORA_SPECIAL_FILES holds a line
+// "KIND NAME" for each such argument (fifo, device, socket).
+std::string SpecialFileReason(const std::string& aTyped) {
+  const char* listed = std::getenv("TAVLORA_SPECIAL_FILES");
+  const std::string lines = listed ? listed : "";
+  for (size_t start = 0; start < lines.size();) {
+    size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    const std::string line = lines.substr(start, end - start);
+    const size_t space = line.find(' ');
+    if (space != std::string::npos && line.compare(space + 1, std::string::npos, aTyped) == 0) {
+      const std::string kind = line.substr(0, space);
+      if (kind == "fifo") return "is a FIFO (named pipe), not a file";
+      if (kind == "device") return "is a device, not a file";
+      if (kind == "socket") return "is a socket, not a file";
+    }
+    start = end + 1;
+  }
+  return "is not a file (a device, a FIFO or a socket)";
+}
+
+}  // namespace
+
+std::string FileProblem(const std::string& aTyped, const std::wstring& aPath) {
+  const std::string kMissing = "no such file";
+  const DWORD attributes = GetFileAttributesW(aPath.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    // Wine answers so for what stands at the path but is no file or folder.
+    if (error == ERROR_INVALID_PARAMETER) return SpecialFileReason(aTyped);
+    if (error == ERROR_ACCESS_DENIED) return "permission denied";
+    if (error == ERROR_INVALID_NAME) {
+      WIN32_FIND_DATAW found;
+      HANDLE search = FindFirstFileW(aPath.c_str(), &found);
+      if (search == INVALID_HANDLE_VALUE) return kMissing;
+      FindClose(search);  // raw: opened and closed right here
+      return "its name holds a character that Windows file names cannot";
+    }
+    return kMissing;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a directory";
+  HANDLE file = CreateFileW(aPath.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Any other failure (a file another program holds) is the module's to meet.
+  if (file == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_ACCESS_DENIED ? "permission denied" : "";
+  CloseHandle(file);  // raw: opened and closed right here
+  return std::string();
+}
+
+namespace {
 
 // aPath, the absolute Windows path of the file aTyped names, when the
 // module can open it; empty (and the reason reported) otherwise.
@@ -54,16 +119,21 @@ std::wstring CheckedPath(const std::string& aTyped, const std::wstring& aPath,
                   " characters");
     return std::wstring();
   }
-  const DWORD attributes = GetFileAttributesW(aPath.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    std::fprintf(stderr, "tavlora: no such file: %s\n", aTyped.c_str());
-    aOutcome.AddNotHandedOver(aTyped, "no such file");
+  const std::string problem = FileProblem(aTyped, aPath);
+  if (problem == "no such file") {
+    std::fprintf(stderr, "tavlora: no such file: %s\n", WithWindowsPath(aTyped, aPath).c_str());
+    aOutcome.AddNotHandedOver(aTyped, problem);
+    return std::wstring();
+  }
+  if (!problem.empty()) {
+    RefuseNow(aOutcome, aTyped, problem, aPath);
     return std::wstring();
   }
   if (!AnsiCanHold(aPath)) {
     RefuseNow(aOutcome, aTyped,
               "its path cannot be written in the Windows code page " + std::to_string(GetACP()) +
-                  ", by which the module opens files");
+                  ", by which the module opens files",
+              aPath);
     return std::wstring();
   }
   return aPath;
@@ -103,7 +173,7 @@ std::wstring LocalFileItem(const std::string& aTyped, const std::wstring& aPath,
   if (path.empty()) return path;
   const std::wstring item = FileUrl(path);
   if (item.empty())
-    RefuseNow(aOutcome, aTyped, "a \"%\" in its path cannot be written as a file address");
+    RefuseNow(aOutcome, aTyped, "a \"%\" in its path cannot be written as a file address", path);
   return item;
 }
 

@@ -18,3 +18,9 @@ std::vector<std::wstring> PrepareFiles(const std::vector<std::string>& aArgument
 // the module's boxes name it.
 std::vector<std::wstring> PrepareItems(const std::vector<std::string>& aArguments,
                                        RunOutcome& aOutcome);
+
+// Why the file aTyped names (aPath, its absolute Windows path) cannot be
+// read: "no such file", "is a directory", "is a FIFO (named pipe), not a
+// file", "permission denied"...; empty when it can. Nothing but a plain
+// file is opened, so a FIFO is never waited on.
+std::string FileProblem(const std::string& aTyped, const std::wstring& aPath);

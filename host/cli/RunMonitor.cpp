@@ -4,6 +4,7 @@
 
 #include "host/cli/CliContext.h"
 #include "host/cli/Interrupt.h"
+#include "host/cli/ShownName.h"
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/ObserverService.h"
@@ -58,12 +59,8 @@ std::string DescribeFailure(const ExchangeRecord& aExchange) {
       return "no answer in time";
     case NS_ERROR_UNKNOWN_HOST:
       return "unknown host";
-    default: {
-      char code[48];
-      std::snprintf(code, sizeof(code), "network failure 0x%08x",
-                    static_cast<unsigned>(aExchange.status));
-      return code;
-    }
+    default:
+      return "network failure: " + ResultText(aExchange.status, Cli().options.verbose);
   }
   if (std::optional<std::string> error = ElementText(aExchange.body, "error"))
     return "the service refused it: " + *error;
@@ -129,7 +126,7 @@ void RunMonitor::SampleProgress() {
   if (ModuleDialogs::ItemOf(text, item, count))
     std::fprintf(stderr, "tavlora: item %d of %d\n", item, count);
   else
-    std::fprintf(stderr, "tavlora: item 1 of 1 (%s)\n", text.c_str());
+    std::fprintf(stderr, "tavlora: item 1 of 1 (%s)\n", mOutcome.ShownInFlight(text).c_str());
 }
 
 void RunMonitor::OnTick() {

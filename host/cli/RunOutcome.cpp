@@ -1,8 +1,84 @@
 #include "host/cli/RunOutcome.h"
 
-#include <cstdio>
+#include <windows.h>
 
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "host/cli/CliContext.h"
 #include "host/cli/ModuleDialogs.h"
+#include "host/cli/ShownName.h"
+#include "host/runtime/Utf8.h"
+#include "resources/ui_ids.h"
+
+namespace {
+
+// The module's limit of a file's size, and its text for a file past it.
+constexpr ULONGLONG kLargestFile = 0x7FFFFFF;
+
+bool StartsWith(const std::string& aText, const std::string& aPrefix) {
+  return aText.compare(0, aPrefix.size(), aPrefix) == 0;
+}
+
+void ReplaceAll(std::string& aText, const std::string& aFrom, const std::string& aTo) {
+  if (aFrom.empty()) return;
+  for (size_t at = 0; (at = aText.find(aFrom, at)) != std::string::npos; at += aTo.size())
+    aText.replace(at, aFrom.size(), aTo);
+}
+
+// The Windows path of a local item: its path, or the file its file URL
+// names as the module reads it ("file:///C:/a%20b.png" is C:\a b.png).
+std::string LocalPath(const std::string& aPath) {
+  if (!StartsWith(aPath, "file:///")) return aPath.find("://") == std::string::npos ? aPath : "";
+  std::string path;
+  for (size_t i = 8; i < aPath.size(); ++i) {
+    if (aPath[i] == '/') {
+      path += '\\';
+    } else if (aPath[i] == '%' && i + 2 < aPath.size() && std::isxdigit(static_cast<unsigned char>(aPath[i + 1])) &&
+               std::isxdigit(static_cast<unsigned char>(aPath[i + 2]))) {
+      path += static_cast<char>(std::stoi(aPath.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      path += aPath[i];
+    }
+  }
+  return path;
+}
+
+// Whether the local file at aPath is now past the module's limit.
+bool IsTooBig(const std::string& aPath) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (aPath.empty() ||
+      !GetFileAttributesExW(Utf8ToWide(aPath).c_str(), GetFileExInfoStandard, &data))
+    return false;
+  const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return size > kLargestFile;
+}
+
+// The module's own text for a file past its limit.
+std::string TooBigText() {
+  wchar_t text[128] = L"";
+  HMODULE module = GetModuleHandleW(L"tavlora.dll");
+  if (!module || LoadStringW(module, IDS_FILE_TOO_BIG, text, 128) <= 0) return "File is too big";
+  return WideToUtf8(text);
+}
+
+// A reason that names the item names it as it is shown.
+std::string ReasonShown(const RunOutcome::Item& aItem) {
+  std::string reason = aItem.reason;
+  if (ShownName(aItem.typed) != aItem.typed) ReplaceAll(reason, aItem.typed, ShownName(aItem.typed));
+  return ShownName(reason) == reason ? reason : ShownName(reason);
+}
+
+// The name as the person typed it, and with -v the path the module had.
+std::string Shown(const RunOutcome::Item& aItem) {
+  if (!Cli().options.verbose || aItem.path.empty() || aItem.path == aItem.typed)
+    return ShownName(aItem.typed);
+  return ShownName(aItem.typed) + " (" + ShownName(aItem.path) + ")";
+}
+
+}  // namespace
 
 void RunOutcome::Add(std::string aTyped, std::string aPath) {
   Item item;
@@ -28,13 +104,13 @@ void RunOutcome::Refused(const std::string& aPath, const std::string& aReason) {
     if (item.state != State::kPending) continue;  // a row for a copy already told
     item.state = State::kRefused;
     item.reason = aReason;
-    std::fprintf(stderr, "tavlora: refused %s: %s\n", item.typed.c_str(), aReason.c_str());
+    std::fprintf(stderr, "tavlora: refused %s: %s\n", Shown(item).c_str(), aReason.c_str());
   }
   if (known || !mLearnFromBoxes) return;
   Add(aPath, aPath);
   mItems.back().state = State::kRefused;
   mItems.back().reason = aReason;
-  std::fprintf(stderr, "tavlora: refused %s: %s\n", aPath.c_str(), aReason.c_str());
+  std::fprintf(stderr, "tavlora: refused %s: %s\n", ShownName(aPath).c_str(), aReason.c_str());
 }
 
 RunOutcome::Item* RunOutcome::Named(const std::string& aText) {
@@ -83,6 +159,13 @@ RunOutcome::Item* RunOutcome::InFlight(const std::string& aProgressText) {
   return index >= 0 ? RunItems()[static_cast<size_t>(index)] : nullptr;
 }
 
+std::string RunOutcome::ShownInFlight(const std::string& aProgressText) const {
+  int index = IndexOf(aProgressText);
+  for (const Item& item : mItems)
+    if (IsRunItem(item) && index-- == 0) return ShownName(item.typed);
+  return ShownName(aProgressText);
+}
+
 void RunOutcome::Uploaded(const std::string& aProgressText) {
   if (Item* item = InFlight(aProgressText)) item->state = State::kUploaded;
 }
@@ -90,6 +173,14 @@ void RunOutcome::Uploaded(const std::string& aProgressText) {
 void RunOutcome::Skip(Item& aItem, const std::string& aReason) {
   aItem.state = State::kSkipped;
   aItem.reason = aReason;
+  // A box names a local file by the path the module opened: the person
+  // knows it as typed, and it is a file, not an address.
+  const std::string local = LocalPath(aItem.path);
+  if (local.empty()) return;
+  ReplaceAll(aItem.reason, local, aItem.typed);
+  const std::string transload = "Cannot transload url: ";
+  if (StartsWith(aItem.reason, transload))
+    aItem.reason = "Cannot upload file: " + aItem.reason.substr(transload.size());
 }
 
 void RunOutcome::Settle(bool aEveryResultSeen, const std::string& aCancel, int aCancelledAt) {
@@ -100,6 +191,9 @@ void RunOutcome::Settle(bool aEveryResultSeen, const std::string& aCancel, int a
     const bool gotPast = aCancel.empty() || static_cast<int>(i) < aCancelledAt;
     if (!aEveryResultSeen && gotPast)
       item.state = State::kUploaded;
+    else if (aCancel.empty() && IsTooBig(LocalPath(item.path)))
+      // The module passes over a file that grew past its limit in silence.
+      Skip(item, TooBigText());
     else
       Skip(item, !aCancel.empty() ? aCancel : "no result came for it");
   }
@@ -108,7 +202,8 @@ void RunOutcome::Settle(bool aEveryResultSeen, const std::string& aCancel, int a
 void RunOutcome::PrintSkipped() const {
   for (const Item& item : mItems)
     if (item.state == State::kSkipped)
-      std::fprintf(stderr, "tavlora: skipped %s: %s\n", item.typed.c_str(), item.reason.c_str());
+      std::fprintf(stderr, "tavlora: skipped %s: %s\n", Shown(item).c_str(),
+                   ReasonShown(item).c_str());
   for (const std::string& reason : mRunFailures)
     std::fprintf(stderr, "tavlora: the run failed: %s\n", reason.c_str());
 }

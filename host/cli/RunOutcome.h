@@ -40,6 +40,9 @@ class RunOutcome {
   int IndexOf(const std::string& aProgressText) const;
   // The item that the progress window's text names; null when none does.
   Item* InFlight(const std::string& aProgressText);
+  // The item that the progress window's text names, as typed (the text
+  // itself when it names none).
+  std::string ShownInFlight(const std::string& aProgressText) const;
   // A result came while the progress window said aProgressText.
   void Uploaded(const std::string& aProgressText);
   void Skip(Item& aItem, const std::string& aReason);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/cli/CliContext.h"
+
 namespace {
 
 // The working set now and its peak so far, in bytes; zeros when unknown.
@@ -19,7 +21,8 @@ PROCESS_MEMORY_COUNTERS MemoryCounters() {
 
 }  // namespace
 
-RunTiming::RunTiming() : mWanted(std::getenv("TAVLORA_TIMING") != nullptr) {
+RunTiming::RunTiming()
+    : mWanted(std::getenv("TAVLORA_TIMING") != nullptr || Cli().options.verbose) {
   if (!mWanted) return;
   mBaseline = MemoryCounters().WorkingSetSize;
   mWaitsBefore = MessageLoop::TaskWaitsSoFar();

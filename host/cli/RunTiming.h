@@ -1,5 +1,5 @@
 // What one run cost the host, for benchmarks: with TAVLORA_TIMING set in
-// the environment, the time from handing the files to the module to the
+// the environment (or with -v), the time from handing the files to the module to the
 // run's end, the process's memory before and at its peak, and how long the
 // answers waited for the user-interface thread after the network's worker
 // had them, as one line on standard error:

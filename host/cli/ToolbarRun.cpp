@@ -7,6 +7,7 @@
 #include "host/cli/Report.h"
 #include "host/cli/RunMonitor.h"
 #include "host/cli/RunOutcome.h"
+#include "host/cli/ShownName.h"
 #include "host/cli/ToolbarScripts.h"
 #include "host/runtime/Utf8.h"
 
@@ -58,8 +59,8 @@ int ReportPages(const ToolbarScripts& aScripts, Report& aReport) {
         pictures = (pictures < 0 ? 0 : pictures) + 1;
       }
       if (NS_FAILED(load.status))
-        std::fprintf(stderr, "tavlora: the page %s did not load (0x%08x)\n", page.url.c_str(),
-                     static_cast<unsigned>(load.status));
+        std::fprintf(stderr, "tavlora: the page %s did not load: %s\n", page.url.c_str(),
+                     ResultText(load.status, Cli().options.verbose).c_str());
       aReport.AddPage(std::move(page));
     }
   }
@@ -102,7 +103,8 @@ int RunToolbarTargetCommand(const std::vector<std::wstring>& aPaths, RunOutcome&
     RunMonitor monitor(aOutcome);
     nsresult rv = aStart(toolbar.Get(), aPaths);
     if (NS_FAILED(rv)) {
-      std::fprintf(stderr, "tavlora: the command failed (0x%08x)\n", static_cast<unsigned>(rv));
+      std::fprintf(stderr, "tavlora: the command failed: %s\n",
+                   ResultText(rv, Cli().options.verbose).c_str());
       return 1;
     }
     monitor.Wait();
@@ -116,8 +118,9 @@ int RunToolbarTargetCommand(const std::vector<std::wstring>& aPaths, RunOutcome&
   // known here, so the page's count has nothing to be checked against.
   if (pictures >= 0 && !aOutcome.LearnsFromBoxes() &&
       static_cast<size_t>(pictures) != aOutcome.UploadedCount()) {
-    std::fprintf(stderr, "tavlora: the page shows %d pictures for %u files that were sent\n",
-                 pictures, static_cast<unsigned>(aOutcome.UploadedCount()));
+    std::fprintf(stderr, "tavlora: the page shows %s for %s that were sent\n",
+                 Counted(pictures, "picture").c_str(),
+                 Counted(aOutcome.UploadedCount(), "file").c_str());
     code = 1;
   }
   return code;

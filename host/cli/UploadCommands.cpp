@@ -14,6 +14,7 @@
 #include "host/cli/RunMonitor.h"
 #include "host/cli/RunOutcome.h"
 #include "host/cli/RunTiming.h"
+#include "host/cli/ShownName.h"
 #include "host/cli/ToolbarRun.h"
 #include "host/cli/ToolbarScripts.h"
 #include "host/runtime/Utf8.h"
@@ -44,8 +45,8 @@ int RunUploadCommand(const std::vector<std::string>& aArguments) {
                                 {WideStringList(paths), ScriptValue::Number(paths.size()),
                                  ScriptValue::Object(textArea->AsNode())});
       if (NS_FAILED(rv)) {
-        std::fprintf(stderr, "tavlora: the upload did not start (0x%08x)\n",
-                     static_cast<unsigned>(rv));
+        std::fprintf(stderr, "tavlora: the upload did not start: %s\n",
+                     ResultText(rv, Cli().options.verbose).c_str());
         return 1;
       }
       monitor.Wait();
@@ -121,8 +122,13 @@ int RunPasteCommand(const std::vector<std::string>& aArguments) {
       {ScriptValue::Object(static_cast<nsIDOMHTMLDocument*>(page.Get())),
        ScriptValue::Number(static_cast<int64_t>(index))});
   if (NS_FAILED(rv)) {
-    std::fprintf(stderr, "tavlora: no history entry %lu (0x%08x)\n", index,
-                 static_cast<unsigned>(rv));
+    // The module refuses an index past the history with an illegal value.
+    const std::string code = Cli().options.verbose ? " (" + ResultCode(rv) + ")" : "";
+    if (rv == NS_ERROR_ILLEGAL_VALUE)
+      std::fprintf(stderr, "tavlora: no history entry %lu%s\n", index, code.c_str());
+    else
+      std::fprintf(stderr, "tavlora: history entry %lu was not pasted: %s\n", index,
+                   ResultText(rv, Cli().options.verbose).c_str());
     return 1;
   }
   Report report;

@@ -383,10 +383,10 @@ check "... also written in upper case" \
   grep -q "^POST http://tavlora.test:80/ 200 .*file:fileupload=upper.png;$size;image/png" <<<"$(since_mark)"
 check "... names the missing Unix files" bash -c 'grep -qx "tavlora: no such file: file://$1/none.png" "$2" &&
   grep -qx "tavlora: no such file: file://$1/upper.png%00.jpg" "$2"' _ "$work" "$work/local.err"
-check "... names the missing file of a Windows path with the open box's text" \
-  grep -q "^tavlora: skipped file:///Z:$work/none.png: Cannot open file: Z:.*none.png$" "$work/local.err"
+check "... names the missing file of a Windows path with the open box's text, as typed" \
+  grep -qx "tavlora: skipped file:///Z:$work/none.png: Cannot open file: file:///Z:$work/none.png" "$work/local.err"
 check "... names the refused file with the service's reason" \
-  grep -qx "tavlora: skipped file://$work/fake.png: Cannot transload url: file://$work/fake.png (the service refused it: the file fake.png is not an image the service can read)" "$work/local.err"
+  grep -qx "tavlora: skipped file://$work/fake.png: Cannot upload file: file://$work/fake.png (the service refused it: the file fake.png is not an image the service can read)" "$work/local.err"
 check "... and opens the pictures page of the two it sent" \
   test "$(grep -c '^  id\[\]=i/' <<<"$out")" = 2
 out=$(on_service transload "file:///Z:$work/none.png" 2>"$work/local.err"); code=$?

@@ -23,6 +23,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -286,6 +287,26 @@ int RunOwnHost(const Options& aOptions, int& aSignal) {
   }
 }
 
+// Wine shows a FIFO, a device and a socket alike, and opening a FIFO would
+// block: the arguments that name one are told to the host by kind, one
+// "KIND NAME" line each in TAVLORA_SPECIAL_FILES.
+void NoteSpecialFiles(const std::vector<std::string>& aArguments) {
+  std::string lines;
+  for (const std::string& argument : aArguments) {
+    struct stat status{};
+    if (argument.find('\n') != std::string::npos || stat(argument.c_str(), &status) != 0) continue;
+    const char* kind = S_ISFIFO(status.st_mode)                             ? "fifo"
+                       : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "device"
+                       : S_ISSOCK(status.st_mode)                           ? "socket"
+                                                                            : nullptr;
+    if (kind) lines += std::string(kind) + " " + argument + "\n";
+  }
+  if (lines.empty())
+    unsetenv("TAVLORA_SPECIAL_FILES");
+  else
+    setenv("TAVLORA_SPECIAL_FILES", lines.c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,6 +327,7 @@ int main(int argc, char** argv) {
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (options.parent > 0 && getppid() != options.parent) OnSignal(SIGTERM);
 
+  NoteSpecialFiles(options.rest);
   int signal = 0;
   const int status =
       options.spawn ? RunOwnHost(options, signal) : RunThroughResidentHost(options, signal);
