@@ -286,7 +286,8 @@ const char kEnvironmentText[] =
     "  LC_ALL, LC_CTYPE, LANG  the locale Wine reads file names in (a UTF-8 one)\n"
     "  DISPLAY          the X display of --display\n"
     "--json prints one JSON document on stdout whatever the command, also when it\n"
-    "fails ({\"error\": ..., \"exit_code\": N}); -q prints only results and errors.\n";
+    "fails ({\"command\": ..., \"error\": ..., \"exit_code\": N}); -q prints only\n"
+    "results and errors.\n";
 
 }  // namespace
 

@@ -103,7 +103,8 @@ class JsonWatch {
   void Take(int aStream, const std::string& aBytes) {
     const int to = aStream == 1 ? mOut : mErr;
     for (size_t done = 0; to >= 0 && done < aBytes.size();) {
-      const int written = _write(to, aBytes.data() + done, static_cast<unsigned>(aBytes.size() - done));
+      const int written =
+          _write(to, aBytes.data() + done, static_cast<unsigned>(aBytes.size() - done));
       if (written <= 0) break;
       done += static_cast<size_t>(written);
     }

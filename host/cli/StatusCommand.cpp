@@ -174,12 +174,12 @@ int RunStatusCommand(const std::vector<std::string>&) {
       std::printf("settings:\n");
       for (const auto& setting : settings)
         std::printf("  %-13s %s\n", setting.first.c_str(), setting.second.c_str());
+    } else {
+      std::printf("toolbar service: not reachable by the scripts\n");
     }
   }
-  if (!reachable) {
-    std::fprintf(stderr, "tavlora: the toolbar service is not reachable by the scripts\n");
-    return exit_code::kNotAllDone;
-  }
+  // What the scripts cannot reach was said on stderr when they looked.
+  if (!reachable) return exit_code::kNotAllDone;
   if (!status) {
     std::fprintf(stderr, "tavlora: the service at %s does not answer\n", service.c_str());
     return exit_code::kUnreachable;
