@@ -12,3 +12,7 @@ struct CliContext {
 
 // The context of this process's command.
 CliContext& Cli();
+
+// -q, --quiet: no progress, waiting or note lines; results, errors and
+// skipped items are still printed.
+inline bool CliQuiet() { return Cli().options.quiet; }

@@ -4,6 +4,13 @@
 #include <climits>
 #include <cstdlib>
 
+#include "base/ResizeLabels.h"
+
+// The project's version, given by the build (CMakeLists.txt's project).
+#ifndef TAVLORA_VERSION
+#define TAVLORA_VERSION "unknown"
+#endif
+
 namespace {
 
 // What a command's arguments must be: an empty text when they are right,
@@ -145,7 +152,9 @@ const CommandUsage kCommands[] = {
     {"status", "",
      "the registered components, the start-up entry, the settings and the history size",
      NoArguments},
-    {"upload", "FILE...", "the files dropped on a text area; prints the pasted links", Files},
+    {"upload", "FILE...",
+     "the files dropped on a text area; prints the pasted links (the history size on stderr)",
+     Files},
     {"drop", "FILE...", "the files dropped on the toolbar; prints the pages opened", Files},
     {"transload", "URL...",
      "images fetched by the service from their addresses; prints the pages opened", Items},
@@ -175,7 +184,7 @@ const CommandUsage kCommands[] = {
     {"login", "NAME", "sign the profile in on the service's sign-in page", OneName},
     {"logout", "", "sign the profile out", NoArguments},
     {"stop", "", "end the display, wineserver and Wine services the profile keeps", NoArguments},
-    {"help", "", "this text", NoArguments},
+    {"help", "", "this text (also --help; --version prints the version)", NoArguments},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -215,8 +224,8 @@ const CliSetting* FindCliSetting(const std::string& aName) {
 
 bool ParseCliSettingValue(const CliSetting& aSetting, const std::string& aText, long& aValue) {
   if (aSetting.boolean) {
-    if (aText == "true" || aText == "1") aValue = 1;
-    else if (aText == "false" || aText == "0") aValue = 0;
+    if (aText == "true") aValue = 1;
+    else if (aText == "false") aValue = 0;
     else return false;
     return true;
   }
@@ -230,11 +239,64 @@ bool ParseCliSettingValue(const CliSetting& aSetting, const std::string& aText, 
   return true;
 }
 
+namespace {
+
+// What the values of the settings mean, as the module reads them.
+std::string SettingsText() {
+  std::string text =
+      "settings (get NAME, set NAME VALUE; booleans are true or false):\n"
+      "  linkStyle     0 HTML: <a href=PAGE><img src=PICTURE></a> (the default);\n"
+      "                1 bulletin-board code [URL=PAGE][IMG]PICTURE[/IMG][/URL];\n"
+      "                any other value (2) bulletin-board code [url=PAGE][img=PICTURE][/url]\n"
+      "  imageOptions  1 the link shows the thumbnail where the service made one (the\n"
+      "                default); any other value (0) the full image\n"
+      "  resize        0 no resizing (the default); 1 to 9 the size uploads ask for:\n";
+  for (size_t entry = 0; entry < kResizeLabelCount; ++entry)
+    text += "                  " + std::to_string(entry + 1) + " " + ResizeLabelA(entry) + "\n";
+  text +=
+      "                any other value acts as 3\n"
+      "  publicStatus  true: uploads are marked public (the default); false: private\n"
+      "  sizeOnThumb   true asks the service to leave the size bar off thumbnails;\n"
+      "                false (the default) keeps it\n"
+      "  sessionFlag   true or false for this host's life only; nothing reads it\n"
+      "  hasHistory    read-only: whether the history holds an entry\n"
+      "  The history keeps the last pasteMax uploads (10; the host preference\n"
+      "  extensions.tavloratoolbar.pasteMax), dropping the oldest.\n";
+  return text;
+}
+
+const char kExitCodesText[] =
+    "exit codes:\n"
+    "  0    every item done\n"
+    "  1    some item not done, or the command failed\n"
+    "  2    usage: a wrong command line or value (one line on stderr)\n"
+    "  3    the service could not be reached (no connection; status: it does not answer)\n"
+    "  4    --timeout ended the command\n"
+    "  130  SIGINT (Ctrl-C); 143 SIGTERM or SIGHUP: the run is cancelled\n";
+
+const char kEnvironmentText[] =
+    "environment:\n"
+    "  TAVLORA_PROFILE  the profile when --profile is not given\n"
+    "  XDG_DATA_HOME    without either, the profile is XDG_DATA_HOME/tavlora/profile\n"
+    "                   (~/.local/share/tavlora/profile)\n"
+    "  TAVLORA_LINGER   seconds the profile's display, Wine and host are kept after a\n"
+    "                   command (120); 0 keeps nothing\n"
+    "  TAVLORA_TIMING   when set, an upload prints its run's time and memory on stderr\n"
+    "  TAVLORA_SEED     the seed of the test suites' random runs (scripts/test)\n"
+    "  LC_ALL, LC_CTYPE, LANG  the locale Wine reads file names in (a UTF-8 one)\n"
+    "  DISPLAY          the X display of --display\n"
+    "--json prints one JSON document on stdout whatever the command, also when it\n"
+    "fails ({\"command\": ..., \"error\": ..., \"exit_code\": N}); -q prints only\n"
+    "results and errors.\n";
+
+}  // namespace
+
 std::string CliUsageText() {
   std::string text =
       "usage: tavlora [--profile DIR] [--service HOST:PORT] [--on-error yes|no|cancel]\n"
       "               [--retries N] [--json] [--timeout SECONDS] [--display] [-q] [-v]\n"
       "               COMMAND [ARGS...]\n"
+      "       tavlora --help | --version\n"
       "page options:  [--pick all|N,N...] [--order N,N...] [--slideshow] [--resize N]\n"
       "               [--image N] [--tags TEXT]\n"
       "commands:\n";
@@ -248,13 +310,19 @@ std::string CliUsageText() {
       head += "\n" + std::string(18, ' ');
     text += "  " + head + command->summary + "\n";
   }
-  return text;
+  return text + SettingsText() + kExitCodesText + kEnvironmentText;
 }
 
-CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
+const char* CliVersion() { return TAVLORA_VERSION; }
+
+std::string CliVersionText() { return std::string("tavlora ") + CliVersion(); }
+
+namespace {
+
+CliCommandLine ParseLine(const std::vector<std::string>& aArguments) {
   CliOptions options;
   std::vector<std::string> words;
-  bool optionsEnded = false;
+  bool optionsEnded = false, version = false;
   for (size_t i = 0; i < aArguments.size(); ++i) {
     const std::string& argument = aArguments[i];
     if (optionsEnded || argument.compare(0, 2, "--") != 0) {
@@ -286,13 +354,14 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
       continue;
     }
     if (name == "--json" || name == "--display" || name == "--help" || name == "--quiet" ||
-        name == "--verbose") {
+        name == "--verbose" || name == "--version") {
       if (inlineValue) return Bad(name + " takes no value");
       if (name == "--json") options.json = true;
       if (name == "--quiet") options.quiet = true;
       if (name == "--verbose") options.verbose = true;
       if (name == "--display") options.display = true;
       if (name == "--help") words.insert(words.begin(), "help");
+      if (name == "--version") version = true;
       continue;
     }
     static const char* const kWithValue[] = {"--profile", "--host-profile", "--module", "--service",
@@ -353,6 +422,14 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
       options.tagsGiven = true;
     }
   }
+  // --version alone, or with the options that shape its output.
+  if (version) {
+    if (!words.empty()) return Bad("--version takes no command");
+    CliCommandLine line;
+    line.options = options;
+    line.verdict = CliCommandLine::Verdict::kVersion;
+    return line;
+  }
   if (words.empty()) return Bad("no command");
   const CommandUsage* command = FindCommand(words[0]);
   if (!command) return Bad("unknown command '" + words[0] + "'");
@@ -384,5 +461,18 @@ CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
   if (options.command == "choose" && !options.display)
     return Bad("choose shows the Open dialog; run it with --display");
   line.verdict = CliCommandLine::Verdict::kRun;
+  return line;
+}
+
+}  // namespace
+
+CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments) {
+  CliCommandLine line = ParseLine(aArguments);
+  if (line.verdict != CliCommandLine::Verdict::kBadUsage) return line;
+  for (const std::string& argument : aArguments) {
+    if (argument == "--") break;
+    if (argument == "--json") line.options.json = true;
+    if (argument == "-q" || argument == "--quiet") line.options.quiet = true;
+  }
   return line;
 }

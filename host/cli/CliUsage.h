@@ -33,10 +33,13 @@ struct CliOptions {
 };
 
 struct CliCommandLine {
-  enum class Verdict { kRun, kHelp, kBadUsage };
+  enum class Verdict { kRun, kHelp, kVersion, kBadUsage };
   Verdict verdict = Verdict::kBadUsage;
   // What is wrong, for kBadUsage ("--timeout takes a number of seconds from 1").
   std::string error;
+  // For kBadUsage too: json and quiet as the line asked for them (where a
+  // "--" did not end the options first), so that the error takes the form
+  // asked for.
   CliOptions options;
 };
 
@@ -44,13 +47,19 @@ struct CliCommandLine {
 // "--" and may stand anywhere before a "--" that ends them.
 CliCommandLine ParseCliCommandLine(const std::vector<std::string>& aArguments);
 
-// The usage text: the options and every command with its arguments.
+// The usage text: the options and every command with its arguments, what
+// the settings' values mean, the exit codes and the environment.
 std::string CliUsageText();
+
+// "tavlora VERSION": the project's version in the build.
+std::string CliVersionText();
+// The version of the build alone ("0.1.0").
+const char* CliVersion();
 
 // The kinds of settings attributes and their names, in table order.
 struct CliSetting {
   const char* name;
-  bool boolean;   // true/false (or 1/0); otherwise a 32-bit signed number
+  bool boolean;   // true or false; otherwise a 32-bit signed number
   bool readOnly;
 };
 extern const CliSetting kCliSettings[];  // ends with a null name

@@ -43,7 +43,7 @@ std::string JsonArray(const std::vector<T>& aItems, F aFormat) {
 
 }  // namespace
 
-void Report::Print(bool aJson) const {
+void Report::Print(bool aJson, bool aQuiet) const {
   if (!aJson) {
     for (const std::string& link : mLinks) std::fputs(link.c_str(), stdout);
     if (!mLinks.empty() && mLinks.back().find('\n') == std::string::npos) std::fputs("\n", stdout);
@@ -61,7 +61,12 @@ void Report::Print(bool aJson) const {
                   TextOptional(row.adLink).c_str());
     }
     for (const auto& value : mValues)
-      std::printf("%s %s\n", value.first.c_str(), value.second.text.c_str());
+      if (!value.second.trailer)
+        std::printf("%s %s\n", value.first.c_str(), value.second.text.c_str());
+    std::fflush(stdout);
+    for (const auto& value : mValues)
+      if (value.second.trailer && !aQuiet)
+        std::fprintf(stderr, "%s %s\n", value.first.c_str(), value.second.text.c_str());
     return;
   }
   std::vector<std::string> members;
@@ -86,7 +91,10 @@ void Report::Print(bool aJson) const {
              ", \"ad_link\": " + JsonOptional(row.adLink) + "}";
     }));
   if (mHasSkipped || !mSkipped.empty())
-    members.push_back("\"skipped\": " + JsonArray(mSkipped, JsonQuote));
+    members.push_back("\"skipped\": " + JsonArray(mSkipped, [](const Skipped& skipped) {
+      return "{\"item\": " + JsonQuote(skipped.item) + ", \"reason\": " +
+             JsonQuote(skipped.reason) + "}";
+    }));
   for (const auto& value : mValues)
     members.push_back(JsonQuote(value.first) + ": " +
                       (value.second.number ? value.second.text : JsonQuote(value.second.text)));

@@ -123,6 +123,7 @@ void RunMonitor::SampleProgress() {
   mLastText = text;
   mLastProgress = GetTickCount();
   int item = 0, count = 0;
+  if (CliQuiet()) return;
   if (ModuleDialogs::ItemOf(text, item, count))
     std::fprintf(stderr, "tavlora: item %d of %d\n", item, count);
   else

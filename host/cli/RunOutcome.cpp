@@ -215,6 +215,14 @@ std::vector<std::string> RunOutcome::NotUploaded() const {
   return names;
 }
 
+std::vector<std::pair<std::string, std::string>> RunOutcome::NotUploadedReasons() const {
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const Item& item : mItems)
+    if (item.state != State::kUploaded)
+      items.emplace_back(item.typed, item.reason.empty() ? "no result came for it" : item.reason);
+  return items;
+}
+
 size_t RunOutcome::UploadedCount() const {
   size_t count = 0;
   for (const Item& item : mItems) count += item.state == State::kUploaded;

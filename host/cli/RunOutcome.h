@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class RunOutcome {
@@ -63,6 +64,8 @@ class RunOutcome {
   void PrintSkipped() const;
   // Every file that was not uploaded, as typed.
   std::vector<std::string> NotUploaded() const;
+  // The same files, each with why it was not.
+  std::vector<std::pair<std::string, std::string>> NotUploadedReasons() const;
   // Whether every file was uploaded and the run did all it had to.
   bool Succeeded() const { return NotUploaded().empty() && mRunFailures.empty(); }
   size_t UploadedCount() const;

@@ -51,8 +51,8 @@ bool ParseValue(const xpt::InterfaceInfo& aOwner, const xpt::Type& aType, const 
     return aWrong.empty();
   }
   if (aType.tag == xpt::Tag::kBool) {
-    if (aText == "true" || aText == "1") aValue = ScriptValue::Bool(true);
-    else if (aText == "false" || aText == "0") aValue = ScriptValue::Bool(false);
+    if (aText == "true") aValue = ScriptValue::Bool(true);
+    else if (aText == "false") aValue = ScriptValue::Bool(false);
     else aWrong = "is true or false, not " + aText;
     return aWrong.empty();
   }
@@ -82,7 +82,13 @@ int ReportAttribute(const xpt::ScriptObject& aFace, const std::string& aName) {
     return 1;
   }
   Report report;
-  report.Set(aName, FormatValue(result.value));
+  // JSON has booleans and numbers as its own.
+  if (result.value.kind == ScriptValue::Kind::kBool)
+    report.SetBool(aName, result.value.boolean);
+  else if (result.value.kind == ScriptValue::Kind::kNumber)
+    report.SetNumber(aName, result.value.number);
+  else
+    report.Set(aName, FormatValue(result.value));
   report.Print(Cli().options.json);
   return 0;
 }

@@ -9,6 +9,8 @@
 
 #include "ServiceConfig.h"
 #include "host/cli/CliContext.h"
+#include "host/cli/ExitCodes.h"
+#include "host/cli/Report.h"
 #include "host/cli/ToolbarScripts.h"
 #include "host/runtime/Host.h"
 #include "host/runtime/HostObject.h"
@@ -72,9 +74,11 @@ PRUint32 ServiceStatus() {
   return status;
 }
 
-// Every attribute the typelib publishes for the toolbar service, with its
-// value read through the script bridge.
-void PrintSettings(const xpt::ScriptObject& aToolbar) {
+// Every attribute the typelib publishes for the toolbar service that reads
+// as a boolean or a number, with its value read through the script bridge:
+// its name and its text ("true", "1"), which JSON takes as it is.
+std::vector<std::pair<std::string, std::string>> ReadSettings(const xpt::ScriptObject& aToolbar) {
+  std::vector<std::pair<std::string, std::string>> settings;
   for (const xpt::Method& method : aToolbar.info()->methods()) {
     if (!method.getter() || !xpt::HiddenReason(method).empty()) continue;
     const xpt::CallResult value = aToolbar.Get(method.name);
@@ -86,8 +90,9 @@ void PrintSettings(const xpt::ScriptObject& aToolbar) {
       text = std::to_string(value.value.number);
     else
       continue;
-    std::printf("  %-13s %s\n", method.name.c_str(), text.c_str());
+    settings.emplace_back(method.name, text);
   }
+  return settings;
 }
 
 // Entries 0, 1, ... of the upload history that have an image link, read
@@ -110,28 +115,74 @@ unsigned CountHistoryEntries() {
 }  // namespace
 
 int RunStatusCommand(const std::vector<std::string>&) {
-  std::printf("components:\n");
+  struct Component {
+    std::string name, cid, contractID;
+  };
+  std::vector<Component> components;
   for (const ComponentManager::Component& component : Host::components()->Components()) {
     char cid[39];
     component.cid.ToProvidedString(cid);
-    std::printf("  %-18s %s %s\n", component.name.c_str(), cid, component.contractID.c_str());
+    components.push_back({component.name, cid, component.contractID});
   }
-  std::printf("xpcom-startup:\n");
-  for (const CategoryManager::Entry& entry : Host::categories()->Entries("xpcom-startup"))
-    std::printf("  %s = %s\n", entry.name.c_str(), entry.value.c_str());
-  std::printf("history:\n  %-13s %u\n", "entries", CountHistoryEntries());
-  PRUint32 status = ServiceStatus();
-  std::printf("service:\n  %-13s %s\n", Cli().options.service.c_str(),
-              status ? ("answers (HTTP " + std::to_string(status) + ")").c_str()
-                     : "does not answer");
-
+  const std::vector<CategoryManager::Entry> startup = Host::categories()->Entries("xpcom-startup");
+  const unsigned entries = CountHistoryEntries();
+  const PRUint32 status = ServiceStatus();
   ComPtr<nsISupports> toolbar = ScriptableToolbarService();
   xpt::ScriptObject face;
-  if (!toolbar || !ScriptFace(toolbar.Get(), kToolbarServiceInterface, face)) {
-    std::printf("toolbar service: not reachable by the scripts\n");
-    return 1;
+  const bool reachable = toolbar && ScriptFace(toolbar.Get(), kToolbarServiceInterface, face);
+  const std::vector<std::pair<std::string, std::string>> settings =
+      reachable ? ReadSettings(face) : std::vector<std::pair<std::string, std::string>>();
+  const std::string& service = Cli().options.service;
+
+  if (Cli().options.json) {
+    std::string out = "{\"components\": [";
+    for (size_t i = 0; i < components.size(); ++i)
+      out += std::string(i ? ", " : "") + "{\"name\": " + JsonQuote(components[i].name) +
+             ", \"cid\": " + JsonQuote(components[i].cid) + ", \"contract_id\": " +
+             JsonQuote(components[i].contractID) + "}";
+    out += "], \"xpcom_startup\": {";
+    for (size_t i = 0; i < startup.size(); ++i)
+      out += std::string(i ? ", " : "") + JsonQuote(startup[i].name) + ": " +
+             JsonQuote(startup[i].value);
+    out += "}, \"history\": " + std::to_string(entries) + ", \"service\": {\"address\": " +
+           (service.empty() ? "null" : JsonQuote(service)) +
+           ", \"answers\": " + (status ? "true" : "false") + ", \"http_status\": " +
+           (status ? std::to_string(status) : "null") + "}, \"settings\": ";
+    if (reachable) {
+      out += "{";
+      for (size_t i = 0; i < settings.size(); ++i)
+        out += std::string(i ? ", " : "") + JsonQuote(settings[i].first) + ": " +
+               settings[i].second;
+      out += "}";
+    } else {
+      out += "null";
+    }
+    std::printf("%s}\n", out.c_str());
+  } else {
+    std::printf("components:\n");
+    for (const Component& component : components)
+      std::printf("  %-18s %s %s\n", component.name.c_str(), component.cid.c_str(),
+                  component.contractID.c_str());
+    std::printf("xpcom-startup:\n");
+    for (const CategoryManager::Entry& entry : startup)
+      std::printf("  %s = %s\n", entry.name.c_str(), entry.value.c_str());
+    std::printf("history:\n  %-13s %u\n", "entries", entries);
+    std::printf("service:\n  %-13s %s\n", service.c_str(),
+                status ? ("answers (HTTP " + std::to_string(status) + ")").c_str()
+                       : "does not answer");
+    if (reachable) {
+      std::printf("settings:\n");
+      for (const auto& setting : settings)
+        std::printf("  %-13s %s\n", setting.first.c_str(), setting.second.c_str());
+    } else {
+      std::printf("toolbar service: not reachable by the scripts\n");
+    }
   }
-  std::printf("settings:\n");
-  PrintSettings(face);
-  return 0;
+  // What the scripts cannot reach was said on stderr when they looked.
+  if (!reachable) return exit_code::kNotAllDone;
+  if (!status) {
+    std::fprintf(stderr, "tavlora: the service at %s does not answer\n", service.c_str());
+    return exit_code::kUnreachable;
+  }
+  return exit_code::kDone;
 }

@@ -59,7 +59,8 @@ int RunTagCommand(const std::vector<std::string>& aArguments) {
                      WideToUtf8(QueueFolder()).c_str());
       return rv;
     }
-    std::fprintf(stderr, "tavlora: another tag upload is running; the item waits in its queue\n");
+    if (!CliQuiet())
+      std::fprintf(stderr, "tavlora: another tag upload is running; the item waits in its queue\n");
     const bool sent = MessageLoop::RunUntil(
         [&queued] {
           for (const std::wstring& file : queued)
@@ -72,7 +73,7 @@ int RunTagCommand(const std::vector<std::string>& aArguments) {
                    Cli().options.stallSeconds);
       return static_cast<nsresult>(NS_ERROR_FAILURE);
     }
-    std::fprintf(stderr, "tavlora: the running tag upload sent the item\n");
+    if (!CliQuiet()) std::fprintf(stderr, "tavlora: the running tag upload sent the item\n");
     return static_cast<nsresult>(NS_OK);
   });
 }

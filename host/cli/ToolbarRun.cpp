@@ -77,8 +77,9 @@ ComPtr<nsIToolbarService> ToolbarService() {
 int FinishRun(const RunOutcome& aOutcome, const std::string& aCancelReason, Report& aReport) {
   aOutcome.PrintSkipped();
   aReport.DeclareSkipped();
-  for (const std::string& name : aOutcome.NotUploaded()) aReport.AddSkipped(name);
-  aReport.Print(Cli().options.json);
+  for (const auto& item : aOutcome.NotUploadedReasons())
+    aReport.AddSkipped(item.first, item.second);
+  aReport.Print(Cli().options.json, Cli().options.quiet);
   return aOutcome.Succeeded() && aCancelReason.empty() ? 0 : 1;
 }
 

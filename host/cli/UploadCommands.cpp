@@ -66,7 +66,7 @@ int RunUploadCommand(const std::vector<std::string>& aArguments) {
       if (start < pasted.size()) report.AddLink(pasted.substr(start));
     }
   }
-  report.SetNumber("history", static_cast<long>(ReadHistoryFromRegistry().size()));
+  report.SetTrailerNumber("history", static_cast<long>(ReadHistoryFromRegistry().size()));
   return FinishRun(outcome, cancelReason, report);
 }
 

@@ -10,7 +10,7 @@ source "$(dirname "$0")/cli_support.sh"
 out=$(tav upload examples/sample.png examples/landscape.jpg 2>"$work/upload.err"); code=$?
 check "upload exits 0" test "$code" = 0
 check "upload prints two HTML links" test "$(grep -c '^<a href="http://www.tavlora.test/image.php?id=' <<<"$out")" = 2
-check "upload prints the history size" grep -qx 'history 2' <<<"$out"
+check "upload prints the history size on stderr" grep -qx 'history 2' "$work/upload.err"
 check "upload shows its progress" grep -q '^tavlora: item 2 of 2$' "$work/upload.err"
 # The first command of a new profile also makes its set-up: say what it met.
 [ "$code" = 0 ] || { sed 's/^/  upload: /' "$work/upload.err"
@@ -31,7 +31,7 @@ out=$(tav history)
 check "history lists both uploads oldest first" \
   bash -c '[ "$(cut -f2 <<<"$1" | sed -n 1p)" = name=sample.png ] && [ "$(cut -f2 <<<"$1" | sed -n 2p)" = name=landscape.jpg ]' _ "$out"
 check "a picture that fits has no thumbnail" grep -q $'thumb_link=(absent)' <<<"$(sed -n 1p <<<"$out")"
-check "--json upload parses" python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert d["links"]==[] and d["skipped"]==["/nonexistent.png"] and d["history"]==2' "$(tav --json upload /nonexistent.png 2>/dev/null)"
+check "--json upload parses" python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert d["links"]==[] and d["skipped"]==[{"item": "/nonexistent.png", "reason": "no such file"}] and d["history"]==2' "$(tav --json upload /nonexistent.png 2>/dev/null)"
 json=$(tav --json history)
 check "--json history parses" python3 -c 'import json,sys; d=json.loads(sys.argv[1]); assert len(d["history"])==2 and d["history"][0]["thumb_link"] is None' "$json"
 
@@ -59,6 +59,7 @@ a negative paste index|paste -1
 a paste index that is no number|paste abc
 a resize out of range|set resize 99999999999
 a boolean that is neither|set publicStatus 2
+a boolean as a number|set publicStatus 1
 a read-only setting|set hasHistory 0
 an unknown command|frobnicate
 upload without files|upload
@@ -155,7 +156,7 @@ start=$(now)
 tav --service "127.0.0.1:$refused" --on-error yes upload examples/sample.png \
   >/dev/null 2>"$work/refused.err"; code=$?
 elapsed=$(seconds_since "$start")
-check "--on-error yes on a refused port ends with exit 1" test "$code" = 1
+check "--on-error yes on a refused port ends with exit 3" test "$code" = 3
 check "... after 3 retries" grep -q '^tavlora: skipped examples/sample.png: Cannot upload file: examples/sample.png (connection refused) after 3 retries$' "$work/refused.err"
 check "... waiting 1 + 2 + 4 s between them ($elapsed s)" less_than 7 "$elapsed"
 

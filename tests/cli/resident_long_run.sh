@@ -52,7 +52,8 @@ note() { bad+=("command $1: $2"); }
 # An upload: exit 0, a link per file, and the history's size after it.
 upload() {
   local out code got
-  out=$(tav_s upload "$@" 2>/dev/null); code=$?
+  # The history's size follows the links on stderr.
+  out=$(tav_s upload "$@" 2>&1); code=$?
   mapfile -t got < <(page_links <<<"$out")
   [ "$code" = 0 ] || note "$i" "upload exited $code"
   [ "${#got[@]}" = "$#" ] || note "$i" "upload of $# printed ${#got[@]} links"

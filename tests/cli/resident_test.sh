@@ -39,7 +39,7 @@ check "set runs in it" test "$out" = "linkStyle 1" -a "$(host_pid)" = "$first"
 check "the next command sees the setting, in the same host" \
   test "$(tav get linkStyle)" = "linkStyle 1" -a "$(host_pid)" = "$first"
 tav set linkStyle 0 >/dev/null
-out=$(cd examples && "$root/tavlora" --profile "$work/profile" upload sample.png 2>/dev/null)
+out=$(cd examples && "$root/tavlora" --profile "$work/profile" upload sample.png 2>&1 >/dev/null)
 check "a relative path is the command's own working directory's" grep -qx 'history 1' <<<"$out"
 err=$(TAVLORA_TIMING=1 tav upload examples/sample.png 2>&1 >/dev/null)
 check "the command's environment reaches the host" grep -q '^tavlora: timing run_ms=' <<<"$err"

@@ -26,4 +26,14 @@ void SetListener(Listener aListener);
 // Called by the channels; aBody may be null (no answer body).
 void Tell(const std::string& aUrl, nsresult aStatus, DWORD aHttpStatus, const std::string* aBody);
 
+// How many exchanges since the last ResetCounts got an answer (any HTTP
+// status), and how many reached no server at all (the connection refused,
+// the host unknown); counted whether anyone listens or not.
+struct Counts {
+  unsigned answered = 0;
+  unsigned unreached = 0;
+};
+Counts CountsSinceReset();
+void ResetCounts();
+
 }  // namespace ExchangeLog
