@@ -1,6 +1,8 @@
 #include "service.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "connection.h"
 #include "store_restore.h"
@@ -48,7 +50,9 @@ bool Service::Start(std::string& error) {
       return false;
     }
   } else if (!server_.bind_to_port("127.0.0.1", port)) {
-    error = "cannot bind 127.0.0.1:" + std::to_string(port);
+    const int reason = errno;
+    error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+            (reason == EADDRINUSE ? std::string("the port is in use by another process") : std::strerror(reason));
     return false;
   }
   state_.port = port;

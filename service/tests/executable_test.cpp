@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 // The program, started with a pipe on its standard output.
 class Program {
  public:
-  explicit Program(const std::vector<std::string>& args) {
+  // Its standard error goes to `error_file`, or nowhere.
+  explicit Program(const std::vector<std::string>& args, const std::string& error_file = "") {
     std::vector<std::string> argv = {TAVLORA_SERVICE_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
@@ -39,8 +40,9 @@ class Program {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(fds[1], 1);
-      int devnull = ::open("/dev/null", O_WRONLY);
-      ::dup2(devnull, 2);
+      int error = error_file.empty() ? ::open("/dev/null", O_WRONLY)
+                                     : ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(error, 2);
       ::close(fds[0]);
       ::execv(raw[0], raw.data());
       ::_exit(127);
@@ -140,6 +142,28 @@ TEST_F(ExecutableTest, FixedPortAndSigint) {
   EXPECT_EQ(RawExchange(port, ProxyGet("http://reg.tavlora.test/v_images.php")).status, 200);
   ::kill(program.pid(), SIGINT);
   EXPECT_EQ(program.WaitExit(std::chrono::seconds(5)), 0);
+}
+
+TEST_F(ExecutableTest, APortInUseIsNamedAndEndsWithStatus1) {
+  int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string port = std::to_string(ntohs(addr.sin_port));
+  const std::string errors = dir_ + "/errors";
+  Program program({"--port", port, "--store", dir_ + "/store"}, errors);
+  EXPECT_EQ(program.WaitExit(std::chrono::seconds(5)), 1);
+  ::close(holder);
+  EXPECT_NE(ReadFile(errors).find("cannot listen on 127.0.0.1:" + port + ": the port is in use by another process"),
+            std::string::npos)
+      << ReadFile(errors);
+  // The store it did not get to use is free for the next one.
+  Program next({"--port", port, "--store", dir_ + "/store"});
+  EXPECT_EQ(next.FirstLine(), "listening 127.0.0.1:" + port);
 }
 
 TEST_F(ExecutableTest, BadOptionsEndWithStatus2) {
