@@ -42,6 +42,7 @@ bool Service::Start(std::string& error) {
   server_.set_write_timeout(30);
   server_.set_keep_alive_timeout(5);
   SendWithoutDelay(server_);
+  ListenAlone(server_);
   int port = state_.settings.port;
   if (port == 0) {
     port = server_.bind_to_any_port("127.0.0.1");
