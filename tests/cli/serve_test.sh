@@ -87,7 +87,7 @@ check "... naming it" \
   grep -qx "tavlora: cannot listen on 127.0.0.1:$port: the port is in use by another process" "$work/taken.err"
 
 # --- kill -9 in the middle of uploads ---------------------------------------------
-check "serve starts for the burst" serve_start
+check "serve -q starts for the burst" serve_start -q
 # Each upload a file of its own bytes: the picture with its name after it.
 worker() {
   local i file
@@ -107,6 +107,8 @@ wait "${workers[@]}"
 wait "$serve"; serve_status=$?
 check "serve whose service was killed exits 1" test "$serve_status" = 1
 check "... saying so" grep -qx 'tavlora: the service was ended by signal 9' "$serve_err"
+check "... having printed only its proxy and browser command with -q" \
+  test "$(cut -d' ' -f1 "$serve_out" | tr '\n' ' ')" = "proxy browser "
 check "uploads were answered before the kill" test "$(answered)" -ge 40
 check "serve starts on the store left by the kill" serve_start
 lost=0
