@@ -36,6 +36,13 @@ std::vector<int> OpenDescriptors() {
 
 void SendWithoutDelay(httplib::Server& server) { server.set_tcp_nodelay(true); }
 
+void ListenAlone(httplib::Server& server) {
+  server.set_socket_options([](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+}
+
 bool ShutDownConnection(const std::string& peer_addr, int peer_port, int local_port) {
   in_addr want{};
   if (::inet_pton(AF_INET, peer_addr.c_str(), &want) != 1) return false;

@@ -16,6 +16,12 @@ namespace tavlora {
 // TCP_NODELAY.
 void SendWithoutDelay(httplib::Server& server);
 
+// The listening socket may take a port whose last connections still wait
+// out their close (a restart on the same port), but never one that another
+// process listens on: the library's default would share it with any other
+// socket that allows sharing, and split the connections between them.
+void ListenAlone(httplib::Server& server);
+
 // Finds this process's socket whose local port and peer address/port are
 // the given ones and shuts it down in both directions. The server still
 // owns and later closes the descriptor. Returns false when none matched.

@@ -1,6 +1,8 @@
 #include "service.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "connection.h"
 #include "store_restore.h"
@@ -40,6 +42,7 @@ bool Service::Start(std::string& error) {
   server_.set_write_timeout(30);
   server_.set_keep_alive_timeout(5);
   SendWithoutDelay(server_);
+  ListenAlone(server_);
   int port = state_.settings.port;
   if (port == 0) {
     port = server_.bind_to_any_port("127.0.0.1");
@@ -48,7 +51,9 @@ bool Service::Start(std::string& error) {
       return false;
     }
   } else if (!server_.bind_to_port("127.0.0.1", port)) {
-    error = "cannot bind 127.0.0.1:" + std::to_string(port);
+    const int reason = errno;
+    error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+            (reason == EADDRINUSE ? std::string("the port is in use by another process") : std::strerror(reason));
     return false;
   }
   state_.port = port;

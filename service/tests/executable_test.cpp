@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -28,7 +29,8 @@ namespace fs = std::filesystem;
 // The program, started with a pipe on its standard output.
 class Program {
  public:
-  explicit Program(const std::vector<std::string>& args) {
+  // Its standard error goes to `error_file`, or nowhere.
+  explicit Program(const std::vector<std::string>& args, const std::string& error_file = "") {
     std::vector<std::string> argv = {TAVLORA_SERVICE_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
@@ -39,8 +41,9 @@ class Program {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(fds[1], 1);
-      int devnull = ::open("/dev/null", O_WRONLY);
-      ::dup2(devnull, 2);
+      int error = error_file.empty() ? ::open("/dev/null", O_WRONLY)
+                                     : ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(error, 2);
       ::close(fds[0]);
       ::execv(raw[0], raw.data());
       ::_exit(127);
@@ -140,6 +143,40 @@ TEST_F(ExecutableTest, FixedPortAndSigint) {
   EXPECT_EQ(RawExchange(port, ProxyGet("http://reg.tavlora.test/v_images.php")).status, 200);
   ::kill(program.pid(), SIGINT);
   EXPECT_EQ(program.WaitExit(std::chrono::seconds(5)), 0);
+}
+
+// A port another process listens on, whether it allows sharing the port or
+// not (a service of its own does).
+TEST_F(ExecutableTest, APortInUseIsNamedAndEndsWithStatus1) {
+  for (const bool by_service : {false, true}) {
+    SCOPED_TRACE(by_service ? "another service" : "a plain socket");
+    const std::string port = std::to_string(FreePort());
+    int holder = -1;
+    std::unique_ptr<Program> other;
+    if (by_service) {
+      other = std::make_unique<Program>(std::vector<std::string>{"--port", port});
+      ASSERT_EQ(other->FirstLine(), "listening 127.0.0.1:" + port);
+    } else {
+      holder = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      addr.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+      ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+      ASSERT_EQ(::listen(holder, 1), 0);
+    }
+    const std::string errors = dir_ + "/errors";
+    Program program({"--port", port, "--store", dir_ + "/store"}, errors);
+    EXPECT_EQ(program.WaitExit(std::chrono::seconds(5)), 1);
+    EXPECT_NE(ReadFile(errors).find("cannot listen on 127.0.0.1:" + port + ": the port is in use by another process"),
+              std::string::npos)
+        << ReadFile(errors);
+    if (holder >= 0) ::close(holder);
+    other.reset();
+    // The store it did not get to use, and the port once free, are the next one's.
+    Program next({"--port", port, "--store", dir_ + "/store"});
+    EXPECT_EQ(next.FirstLine(), "listening 127.0.0.1:" + port);
+  }
 }
 
 TEST_F(ExecutableTest, BadOptionsEndWithStatus2) {
