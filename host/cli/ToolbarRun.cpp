@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/cli/CliContext.h"
+#include "host/cli/ExitCodes.h"
 #include "host/cli/Interrupt.h"
 #include "host/cli/Report.h"
 #include "host/cli/RunMonitor.h"
@@ -78,7 +79,8 @@ int FinishRun(const RunOutcome& aOutcome, const std::string& aCancelReason, Repo
   aReport.DeclareSkipped();
   for (const std::string& name : aOutcome.NotUploaded()) aReport.AddSkipped(name);
   aReport.Print(Cli().options.json);
-  return aOutcome.Succeeded() && aCancelReason.empty() ? 0 : 1;
+  if (EndedByTimeout(aCancelReason)) return exit_code::kTimedOut;
+  return aOutcome.Succeeded() && aCancelReason.empty() ? exit_code::kDone : exit_code::kNotAllDone;
 }
 
 

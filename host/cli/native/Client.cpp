@@ -12,9 +12,12 @@
 // holds, is held until nothing of the command runs.
 // Exit 75: the resident host took no command (gone or replaced): the caller
 // starts a new one. Exit 76: the resident host gave no sign of life within
-// the timeout: the caller ends it. Exit 77: an earlier command's run did not
-// end within the timeout: the caller ends the host and exits 2, as for a
-// profile in use.
+// the timeout (plus kHangGraceSeconds): the caller ends it and exits 4. Exit
+// 77: an earlier command's run did not end within the timeout: the caller
+// ends the host and exits 4, as for a profile in use.
+//   tavlora-client --check-display DISPLAY
+// exits 0 when the X display DISPLAY answers a connection within 2 s, 1 when
+// it does not (no server, or one that is stopped or hung).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -23,10 +26,12 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -286,9 +291,70 @@ int RunOwnHost(const Options& aOptions, int& aSignal) {
   }
 }
 
+// A connected stream socket to the X display aDisplay ("[host]:N[.S]"), or
+// -1. Only a display of this machine is reached: its Unix socket (the
+// abstract one first, as the X libraries do) or 127.0.0.1. One on another
+// machine is left to the X libraries: -2.
+int ConnectToDisplay(const std::string& aDisplay) {
+  const size_t colon = aDisplay.rfind(':');
+  if (colon == std::string::npos) return -1;
+  const std::string host = aDisplay.substr(0, colon);
+  char* end = nullptr;
+  const long number = std::strtol(aDisplay.c_str() + colon + 1, &end, 10);
+  if (end == aDisplay.c_str() + colon + 1 || number < 0 || number > 65535 - 6000 ||
+      (*end && *end != '.'))
+    return -1;
+  if (host.empty() || host == "unix") {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (const bool abstract : {true, false}) {
+      const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (connection < 0) return -1;
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::memcpy(address.sun_path + (abstract ? 1 : 0), path.c_str(), path.size());
+      const socklen_t length =
+          static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+      if (connect(connection, reinterpret_cast<sockaddr*>(&address), length) == 0) return connection;
+      close(connection);
+    }
+    return -1;
+  }
+  if (host != "localhost" && host != "127.0.0.1") return -2;
+  const int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connection < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(6000 + number));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+    return connection;
+  close(connection);
+  return -1;
+}
+
+// Whether the X server of aDisplay answers the opening of a connection
+// within 2 s. Any answer counts, a refusal for want of a cookie too: the X
+// libraries bring the user's cookie, and the server that refused is there.
+bool DisplayAnswers(const std::string& aDisplay) {
+  const int connection = ConnectToDisplay(aDisplay);
+  if (connection == -2) return true;
+  if (connection < 0) return false;
+  // Byte order 'l' (little-endian), protocol 11.0, no authorization.
+  const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  bool answered = false;
+  if (SendAll(connection, std::string(setup, sizeof setup))) {
+    pollfd wait{connection, POLLIN, 0};
+    char first = 0;
+    answered = poll(&wait, 1, 2000) == 1 && recv(connection, &first, 1, 0) == 1;
+  }
+  close(connection);
+  return answered;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--check-display") return DisplayAnswers(argv[2]) ? 0 : 1;
   Options options;
   if (!ParseOptions(argc, argv, options) || options.profile.empty() ||
       (options.spawn ? options.pidFile.empty() : options.channel.empty())) {
