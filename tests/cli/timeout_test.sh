@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # --timeout bounds every wait of a command: whatever does not answer (a
 # service that never answers, a profile held by another, a resident host
-# that is stopped between commands or during a run, a display that never
-# comes up) ends the command within --timeout plus 5 s with exit 4 and a
-# line naming it. --display without an X display that answers exits 2 at
+# that is stopped between commands or during a run, a host of the
+# command's own that is stopped, a display that never comes up) ends the
+# command within --timeout plus 5 s with exit 4 and a line naming it. --display without an X display that answers exits 2 at
 # once.
 set -uo pipefail
 source "$(dirname "$0")/cli_support.sh"
@@ -36,14 +36,29 @@ unhang_lock() { exec {held}<&-; }
 # The resident host stopped between commands.
 hang_host() { tav history >/dev/null; stopped=$(host_pid); kill -STOP "$stopped"; }
 unhang_host() { kill -CONT "$stopped" 2>/dev/null; }
-# The resident host stopped during a run, once it has said which item runs.
+# The resident host stopped during a run, once it has said which item runs
+# (its client hears no more of it).
 hang_run() {
   tav history >/dev/null
   stopped=$(host_pid)
-  ( wait_for_line "$work/case.err" 'item 1 of 1' && kill -STOP "$stopped" ) &
+  ( wait_for_line "$work/case.err" 'item 1 of 1' && kill -STOP "$stopped" && now >"$work/stopped.at" ) &
   helper=$!
 }
 unhang_run() { wait "$helper"; kill -CONT "$stopped" 2>/dev/null; }
+# A host of the command's own (no set-up kept between commands) stopped
+# during a run: found by its name and the profile's prefix.
+own_host() {
+  local pid
+  for pid in $(pgrep -x tavlora-host.ex); do
+    grep -qzx "WINEPREFIX=$work/profile/wine" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+}
+hang_own() {
+  export TAVLORA_LINGER=0
+  ( wait_for_line "$work/case.err" 'item 1 of 1' && kill -STOP "$(own_host)" && now >"$work/stopped.at" ) &
+  helper=$!
+}
+unhang_own() { wait "$helper"; unset TAVLORA_LINGER; }
 # No set-up yet, and its display never comes up.
 hang_display() { tav stop; export PATH=$work/no-display:$PATH; }
 unhang_display() { PATH=${PATH#"$work/no-display:"}; }
@@ -54,19 +69,23 @@ a service that accepts and never answers|none|--service $silent upload examples/
 a profile held by another command|lock|history|the profile .* is still in use after 2 s
 a resident host stopped between commands|host|history|the resident host of the profile gave no sign
 a resident host stopped during a run|run|--service $silent upload examples/sample.png|the resident host of the profile gave no sign
+a host of the command's own stopped during a run|own|--service $silent upload examples/sample.png|the host gave no sign for 7 s; it is ended
 a set-up whose display never comes up|display|history|the display and Wine's services of the profile gave no word for 2 s"
 while IFS='|' read -r name hang command said; do
   : >"$work/case.err"
+  rm -f "$work/stopped.at"
   "hang_$hang"
   start=$(now)
   # shellcheck disable=SC2086
   tav --timeout 2 $command >/dev/null 2>>"$work/case.err"; code=$?
-  elapsed=$(seconds_since "$start")
   "unhang_$hang"
+  # From the command's start, or from the moment a host was stopped.
+  [ ! -s "$work/stopped.at" ] || start=$(cat "$work/stopped.at")
+  elapsed=$(seconds_since "$start")
   check "$name: exit 4 ($code)" test "$code" = 4
-  # 5 s of grace, 2 s for ./tavlora's own start and the command's steps
+  # 5 s of grace, 1 s for ./tavlora's own start and the command's steps
   # before its wait.
-  check "... within the timeout and its grace ($elapsed s)" less_than "$elapsed" 9
+  check "... within the timeout and its grace ($elapsed s)" less_than "$elapsed" 8
   check "... saying what did not answer" grep -q "^tavlora: $said" "$work/case.err"
   [ "$code" = 4 ] || cat "$work/case.err"
   out=$(tav history); code=$?
@@ -82,7 +101,7 @@ tav --timeout 2 stop; code=$?
 elapsed=$(seconds_since "$start")
 check "stop ends a stopped keeper ($elapsed s)" test "$code" = 0 -a ! -d "$state"
 check "... which is gone" ended "$keeper"
-check "... within the timeout and its grace" less_than "$elapsed" 9
+check "... within the timeout and its grace" less_than "$elapsed" 8
 check "... and nothing of the prefix runs" test "$(prefix_processes "$work/profile")" = 0
 
 # --- --display needs an X display that answers ----------------------------------
@@ -109,6 +128,7 @@ a display nobody serves|:$((number + 1000))|does not answer
 a stopped X server|:$number|does not answer
 EOF
 kill -KILL "$xvfb"
+wait "$xvfb" 2>/dev/null
 check "... and none of them started anything in the prefix" \
   test "$(prefix_processes "$work/profile")" = 0
 finish
