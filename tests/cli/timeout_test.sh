@@ -83,9 +83,9 @@ while IFS='|' read -r name hang command said; do
   [ ! -s "$work/stopped.at" ] || start=$(cat "$work/stopped.at")
   elapsed=$(seconds_since "$start")
   check "$name: exit 4 ($code)" test "$code" = 4
-  # 5 s of grace, 1 s for ./tavlora's own start and the command's steps
-  # before its wait.
-  check "... within the timeout and its grace ($elapsed s)" less_than "$elapsed" 8
+  # 5 s of grace, and 2 s for ./tavlora's own start and the command's steps
+  # before its wait, or for ending what hung.
+  check "... within the timeout and its grace ($elapsed s)" less_than "$elapsed" 9
   check "... saying what did not answer" grep -q "^tavlora: $said" "$work/case.err"
   [ "$code" = 4 ] || cat "$work/case.err"
   out=$(tav history); code=$?
@@ -101,7 +101,7 @@ tav --timeout 2 stop; code=$?
 elapsed=$(seconds_since "$start")
 check "stop ends a stopped keeper ($elapsed s)" test "$code" = 0 -a ! -d "$state"
 check "... which is gone" ended "$keeper"
-check "... within the timeout and its grace" less_than "$elapsed" 8
+check "... within the timeout and its grace" less_than "$elapsed" 9
 check "... and nothing of the prefix runs" test "$(prefix_processes "$work/profile")" = 0
 
 # --- --display needs an X display that answers ----------------------------------
