@@ -70,7 +70,7 @@ a profile held by another command|lock|history|the profile .* is still in use af
 a resident host stopped between commands|host|history|the resident host of the profile gave no sign
 a resident host stopped during a run|run|--service $silent upload examples/sample.png|the resident host of the profile gave no sign
 a host of the command's own stopped during a run|own|--service $silent upload examples/sample.png|the host gave no sign for 7 s; it is ended
-a set-up whose display never comes up|display|history|the display and Wine's services of the profile gave no word for 2 s"
+a set-up whose display never comes up|display|history|the display and Wine's services of the profile gave no word for 7 s"
 while IFS='|' read -r name hang command said; do
   : >"$work/case.err"
   rm -f "$work/stopped.at"
