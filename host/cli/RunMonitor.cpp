@@ -5,16 +5,31 @@
 #include "host/cli/CliContext.h"
 #include "host/cli/Interrupt.h"
 #include "host/cli/ShownName.h"
+#include "host/cli/WaitDisplay.h"
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/ObserverService.h"
 #include "host/runtime/Timer.h"
 #include "host/runtime/dom/HtmlTextAreaElement.h"
+#include "host/runtime/net/SendProgress.h"
 
 namespace {
 
 const char kQuitTopic[] = "quit-application-granted";
 constexpr UINT kTickMs = 100;
+const char kStalled[] = "no progress for ";
+// A body whose sending lasts longer than this shows its bytes.
+constexpr DWORD kShowBytesAfterMs = 1000;
+
+// "12.3 of 100.0 MB" (MB = 2^20 bytes), or KB below a megabyte.
+std::string Amount(DWORD aDone, DWORD aTotal) {
+  const bool mega = aTotal >= (1u << 20);
+  const double unit = mega ? 1048576.0 : 1024.0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f of %.1f %s", aDone / unit, aTotal / unit,
+                mega ? "MB" : "KB");
+  return text;
+}
 
 size_t QuitRegistrations() { return Host::observers()->CountObservers(kQuitTopic); }
 
@@ -73,17 +88,23 @@ std::string DescribeFailure(const ExchangeRecord& aExchange) {
 
 }  // namespace
 
+bool EndedByTimeout(const std::string& aCancelReason) {
+  return aCancelReason.compare(0, sizeof kStalled - 1, kStalled) == 0;
+}
+
 RunMonitor::RunMonitor(RunOutcome& aOutcome)
     : mOutcome(aOutcome),
       mBase(QuitRegistrations()),
       mDialogs(*this),
-      mLastProgress(GetTickCount()) {
+      mLastProgress(GetTickCount()),
+      mBodiesBefore(SendProgress::Current().serial) {
   mTicker = MessageLoop::StartTimer(kTickMs, [this] { OnTick(); });
   ExchangeLog::SetListener([this](const ExchangeRecord& aExchange) { mLastExchange = aExchange; });
   Interrupt::OnInterrupt([this] { Cancel("interrupted"); });
 }
 
 RunMonitor::~RunMonitor() {
+  WaitDisplay::Clear();
   if (mPastesInto) mPastesInto->OnValueSet(nullptr);
   Interrupt::OnInterrupt(nullptr);
   ExchangeLog::SetListener(nullptr);
@@ -124,19 +145,35 @@ void RunMonitor::SampleProgress() {
   mLastProgress = GetTickCount();
   int item = 0, count = 0;
   if (CliQuiet()) return;
+  WaitDisplay::Clear();
   if (ModuleDialogs::ItemOf(text, item, count))
     std::fprintf(stderr, "tavlora: item %d of %d\n", item, count);
   else
     std::fprintf(stderr, "tavlora: item 1 of 1 (%s)\n", mOutcome.ShownInFlight(text).c_str());
 }
 
+void RunMonitor::ShowBytes() {
+  if (!WaitDisplay::Enabled()) return;
+  const SendProgress::Snapshot body = SendProgress::Current();
+  if (!body.sending || body.serial == mBodiesBefore || !mCancelReason.empty() ||
+      GetTickCount() - body.beganTick < kShowBytesAfterMs) {
+    WaitDisplay::Clear();
+    return;
+  }
+  const std::string text = mDialogs.ProgressText();
+  const RunOutcome::Item* item = mOutcome.InFlight(text);
+  WaitDisplay::Show("tavlora: uploading " + (item ? item->typed : text) + ": " +
+                    Amount(body.sent, body.total));
+}
+
 void RunMonitor::OnTick() {
   SampleProgress();
+  ShowBytes();
   // Only a run can stall: the Open dialog before it waits for a person.
   if (!IsRunning()) mLastProgress = GetTickCount();
   const unsigned limit = Cli().options.stallSeconds;
   if (mCancelReason.empty() && GetTickCount() - mLastProgress > limit * 1000u)
-    Cancel("no progress for " + std::to_string(limit) + " s");
+    Cancel(kStalled + std::to_string(limit) + " s");
   // A run that starts after its cancel (a dropped file that got its
   // content) is cancelled as soon as its window shows.
   if (!mCancelReason.empty() && !mWaiting) {
@@ -152,6 +189,7 @@ void RunMonitor::Cancel(const std::string& aReason) {
   if (!mCancelReason.empty()) return;
   mCancelReason = aReason;
   mCancelledAt = mOutcome.IndexOf(mLastText);
+  WaitDisplay::Clear();
   std::fprintf(stderr, "tavlora: %s: the run is cancelled\n", aReason.c_str());
   // A box that is up is answered as giving up: the module stops the run
   // there. Otherwise the progress window's Cancel button does it.
@@ -205,6 +243,9 @@ void RunMonitor::OnRetryBox(HWND aBox, const std::string& aCaption, const std::s
       // 1, 2, 4 ... seconds before each retry, as a person would wait.
       const UINT delayMs = 1000u << (retries < 16 ? retries : 16);
       ++retries;
+      WaitDisplay::Say("tavlora: retrying " + (item ? item->typed : aCaption) + " in " +
+                       std::to_string(delayMs / 1000) + " s (" + std::to_string(retries) + " of " +
+                       std::to_string(Cli().options.retries) + ")");
       mWaiting = WaitingBox{aBox, 0};
       mWaiting->timer = MessageLoop::StartTimer(delayMs, [this] {
         if (!mWaiting) return;

@@ -5,7 +5,9 @@
 // its boxes name their file. The monitor answers the boxes as --on-error and
 // --retries say, prints the progress window's state as it changes, cancels
 // the run as its Cancel button does after --timeout seconds without
-// progress or at an interrupt, and records what became of each file.
+// progress or at an interrupt, and records what became of each file. On a
+// terminal it also shows what a person waits for: the bytes of an upload
+// that lasts over a second, and the wait before each retry.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +22,10 @@
 #include "host/runtime/net/ExchangeLog.h"
 
 class HtmlTextAreaElement;
+
+// Whether a run's cancel reason says that --timeout ended it (no progress
+// for that long).
+bool EndedByTimeout(const std::string& aCancelReason);
 
 class RunMonitor final : private ModuleDialogs::Watcher {
  public:
@@ -52,6 +58,8 @@ class RunMonitor final : private ModuleDialogs::Watcher {
                       const std::vector<std::pair<std::string, std::string>>& aRows) override;
   void OnTick();
   void SampleProgress();
+  // The bytes sent of the body in flight, once it has taken over a second.
+  void ShowBytes();
   void Cancel(const std::string& aReason);
   // The button that gives up on a box: Cancel, or No when it has none.
   static int GiveUpButton(HWND aBox);
@@ -68,6 +76,7 @@ class RunMonitor final : private ModuleDialogs::Watcher {
   UINT_PTR mTicker = 0;
   DWORD mLastProgress;
   std::string mLastText;
+  unsigned mBodiesBefore;  // the bodies sent before the run began
   std::map<std::string, unsigned> mRetries;  // Yes answers so far, per file
   std::optional<WaitingBox> mWaiting;
   std::optional<ExchangeRecord> mLastExchange;

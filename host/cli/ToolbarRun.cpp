@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/cli/CliContext.h"
+#include "host/cli/ExitCodes.h"
 #include "host/cli/Interrupt.h"
 #include "host/cli/Report.h"
 #include "host/cli/RunMonitor.h"
@@ -80,7 +81,8 @@ int FinishRun(const RunOutcome& aOutcome, const std::string& aCancelReason, Repo
   for (const auto& item : aOutcome.NotUploadedReasons())
     aReport.AddSkipped(item.first, item.second);
   aReport.Print(Cli().options.json, Cli().options.quiet);
-  return aOutcome.Succeeded() && aCancelReason.empty() ? 0 : 1;
+  if (EndedByTimeout(aCancelReason)) return exit_code::kTimedOut;
+  return aOutcome.Succeeded() && aCancelReason.empty() ? exit_code::kDone : exit_code::kNotAllDone;
 }
 
 

@@ -29,5 +29,6 @@ int RunToolbarTargetCommand(const std::vector<std::wstring>& aPaths, RunOutcome&
                             const ToolbarStart& aStart);
 
 // Prints the report with the files that were not uploaded; 0 when every
-// file was and the run did all it had to, 1 otherwise.
+// file was and the run did all it had to, 4 when --timeout ended the run
+// (no progress for that long), 1 otherwise.
 int FinishRun(const RunOutcome& aOutcome, const std::string& aCancelReason, Report& aReport);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/AliveSignal.h"
 #include "host/cli/CliContext.h"
 #include "host/cli/CommandLineRun.h"
 #include "host/cli/Interrupt.h"
@@ -39,7 +40,11 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "tavlora: the host did not start (0x%08x)\n", static_cast<unsigned>(rv));
     return 1;
   }
-  const int exitCode = RunCommandLine(line);
+  int exitCode = 1;
+  {
+    const AliveSignal alive;
+    exitCode = RunCommandLine(line);
+  }
   Host::Quit();
   std::fflush(stdout);
   return exitCode;

@@ -146,7 +146,7 @@ start=$(now)
 tav --service "127.0.0.1:$(cat "$work/silent.port")" --timeout 5 upload examples/sample.png \
   >/dev/null 2>"$work/silent.err"; code=$?
 elapsed=$(seconds_since "$start")
-check "a silent service with --timeout 5 ends with exit 1" test "$code" = 1
+check "a silent service with --timeout 5 ends with exit 4" test "$code" = 4
 check "... in under 15 s ($elapsed s)" less_than "$elapsed" 15
 check "... saying why" grep -q '^tavlora: skipped examples/sample.png: no progress for 5 s$' "$work/silent.err"
 

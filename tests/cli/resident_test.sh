@@ -156,7 +156,7 @@ start=$(now)
 tav --timeout 1 status >/dev/null 2>"$work/hung.err"; code=$?
 elapsed=$(seconds_since "$start")
 check "a command that meets a hung host fails and says so ($elapsed s)" \
-  bash -c '[ "$1" = 1 ] && grep -q "resident host .* gave no sign" "$2"' _ "$code" "$work/hung.err"
+  bash -c '[ "$1" = 4 ] && grep -q "resident host .* gave no sign" "$2"' _ "$code" "$work/hung.err"
 check "... and the hung host is ended" ended "$third"
 out=$(tav history); code=$?
 check "... the next command gets a new one, with the history" \

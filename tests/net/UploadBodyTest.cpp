@@ -1,6 +1,6 @@
 // The upload body as the peer receives it: taken from the upload stream while
 // it is sent, in several writes for a large body, from streams with and
-// without segments of their own; a declared length the stream cannot fill;
+// without segments of their own, every byte of it told as sent; a declared length the stream cannot fill;
 // and requests that do not wait for one another's workers.
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 
 #include "host/runtime/MessageLoop.h"
 #include "host/runtime/net/HttpChannel.h"
+#include "host/runtime/net/SendProgress.h"
 #include "platform/ComPtr.h"
 #include "platform/Services.h"
 #include "platform/nsIChannel.h"
@@ -152,6 +153,7 @@ TEST_F(UploadBodyTest, ThePeerGetsTheStreamsBytesExactly) {
     ComPtr<nsIHttpChannel> http =
         NewPost("http://127.0.0.1:" + std::to_string(server.port()) + "/in", stream.Get());
     ASSERT_TRUE(http);
+    const unsigned bodiesBefore = SendProgress::Current().serial;
     RecordingListener listener;
     ASSERT_EQ(NS_OK, http->AsyncOpen(&listener, nullptr));
     ASSERT_TRUE(WaitForStop(listener));
@@ -161,6 +163,16 @@ TEST_F(UploadBodyTest, ThePeerGetsTheStreamsBytesExactly) {
     const std::string got = server.RequestBody(0);
     EXPECT_EQ(body.size(), got.size());
     EXPECT_TRUE(got == body) << "the bytes differ";
+    // What a front end is told of the sending: every byte, once done.
+    const SendProgress::Snapshot told = SendProgress::Current();
+    if (c.size) {
+      EXPECT_EQ(bodiesBefore + 1, told.serial);
+      EXPECT_FALSE(told.sending);
+      EXPECT_EQ(body.size(), told.total);
+      EXPECT_EQ(body.size(), told.sent);
+    } else {
+      EXPECT_EQ(bodiesBefore, told.serial);
+    }
   }
 }
 

@@ -3,18 +3,26 @@
 // channel (--channel FILE), or runs a host command of its own (--spawn).
 //   tavlora-client --profile DIR --timeout SECONDS [--parent PID]
 //                  [--service-pid PID] [--scratch DIR]
-//                  (--channel FILE -- ARGS... | --spawn --pid-file FILE -- COMMAND...)
+//                  (--channel FILE -- ARGS... |
+//                   --spawn --pid-file FILE [--alive-file FILE] -- COMMAND...)
 // SIGINT cancels the run (exit 130), SIGTERM and SIGHUP too (exit 143); so
 // does the end of the parent ./tavlora, however it ends. The command's
 // output streams through as it is written; the exit code is the command's.
 // At the end the embedded service (--service-pid) is ended and waited for
 // and the scratch folder removed, so the profile's lock, which this process
 // holds, is held until nothing of the command runs.
+// A command of its own (--spawn) whose --alive-file (touched by its set-up
+// and then every second by its host) stays old for the timeout plus
+// kHangGraceSeconds, or for the timeout plus kMakingPrefixSeconds while the
+// file says "making", is ended with all its processes: exit 4.
 // Exit 75: the resident host took no command (gone or replaced): the caller
 // starts a new one. Exit 76: the resident host gave no sign of life within
-// the timeout: the caller ends it. Exit 77: an earlier command's run did not
-// end within the timeout: the caller ends the host and exits 2, as for a
-// profile in use.
+// the timeout (plus kHangGraceSeconds): the caller ends it and exits 4. Exit
+// 77: an earlier command's run did not end within the timeout: the caller
+// ends the host and exits 4, as for a profile in use.
+//   tavlora-client --check-display DISPLAY
+// exits 0 when the X display DISPLAY answers a connection within 2 s, 1 when
+// it does not (no server, or one that is stopped or hung).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ftw.h>
@@ -24,19 +32,23 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/cli/ChannelFrames.h"
+#include "host/cli/ExitCodes.h"
 
 extern char** environ;
 
@@ -48,6 +60,8 @@ constexpr int kBusyTooLong = 77;
 // The host says it is alive every second while a command runs, and answers
 // a new client at once: this long without a word from it means it hangs.
 constexpr int kHangGraceSeconds = 5;
+// What making a new Wine prefix may take (about 20 s here).
+constexpr int kMakingPrefixSeconds = 120;
 
 int gSignalPipe[2] = {-1, -1};
 
@@ -61,7 +75,7 @@ void OnSignal(int aSignal) {
 int StatusOfSignal(int aSignal) { return aSignal == SIGINT ? 130 : 143; }
 
 struct Options {
-  std::string profile, channel, pidFile, scratch;
+  std::string profile, channel, pidFile, aliveFile, scratch;
   unsigned timeout = 60;
   pid_t parent = 0, service = 0;
   bool spawn = false;
@@ -84,6 +98,7 @@ bool ParseOptions(int argc, char** argv, Options& aOptions) {
     if (name == "--profile") aOptions.profile = value;
     else if (name == "--channel") aOptions.channel = value;
     else if (name == "--pid-file") aOptions.pidFile = value;
+    else if (name == "--alive-file") aOptions.aliveFile = value;
     else if (name == "--scratch") aOptions.scratch = value;
     else if (name == "--timeout") aOptions.timeout = static_cast<unsigned>(std::stoul(value));
     else if (name == "--parent") aOptions.parent = static_cast<pid_t>(std::stol(value));
@@ -250,7 +265,40 @@ pid_t HostPid(const std::string& aPidFile) {
   return file >> pid ? static_cast<pid_t>(pid) : 0;
 }
 
+// How long the command of aOptions has given no sign of life, in
+// milliseconds, and what it said last; -1 when it has no sign file.
+long long SilentForMs(const Options& aOptions, std::string& aSaid) {
+  struct stat file {};
+  if (aOptions.aliveFile.empty() || stat(aOptions.aliveFile.c_str(), &file) != 0) return -1;
+  std::ifstream(aOptions.aliveFile) >> aSaid;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return (now.tv_sec - file.st_mtim.tv_sec) * 1000LL + (now.tv_nsec - file.st_mtim.tv_nsec) / 1000000;
+}
+
+// Ends the command's processes at once (they share the child's process
+// group) and the prefix's wineserver, which outlives them.
+void EndOwnHost(const Options& aOptions, pid_t aChild) {
+  kill(-aChild, SIGKILL);
+  const pid_t server = fork();
+  if (server == 0) {
+    setenv("WINEPREFIX", (aOptions.profile + "/wine").c_str(), 1);
+    execlp("wineserver", "wineserver", "-k", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; server > 0 && i < 500; ++i) {
+    if (waitpid(server, nullptr, WNOHANG) == server) break;
+    usleep(10000);
+  }
+  if (server > 0 && waitpid(server, nullptr, WNOHANG) == 0) {
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+  }
+  waitpid(aChild, nullptr, 0);
+}
+
 int RunOwnHost(const Options& aOptions, int& aSignal) {
+  if (!aOptions.aliveFile.empty()) std::ofstream(aOptions.aliveFile) << "starting\n";
   const pid_t child = fork();
   if (child < 0) return 1;
   if (child == 0) {
@@ -282,8 +330,18 @@ int RunOwnHost(const Options& aOptions, int& aSignal) {
         forwarded = true;
       }
     }
+    std::string said;
+    const long long silentMs = SilentForMs(aOptions, said);
+    const long limit = static_cast<long>(aOptions.timeout) +
+                       (said == "making" ? kMakingPrefixSeconds : kHangGraceSeconds);
+    if (silentMs > limit * 1000LL) {
+      EndOwnHost(aOptions, child);
+      std::fprintf(stderr, "tavlora: %s gave no sign for %ld s; it is ended\n",
+                   said == "running" ? "the host" : "the set-up of Wine for the command", limit);
+      return exit_code::kTimedOut;
+    }
     pollfd wait{gSignalPipe[0], POLLIN, 0};
-    poll(&wait, 1, aSignal && !forwarded ? 20 : 1000);
+    poll(&wait, 1, aSignal && !forwarded ? 20 : 200);
   }
 }
 
@@ -307,9 +365,70 @@ void NoteSpecialFiles(const std::vector<std::string>& aArguments) {
     setenv("TAVLORA_SPECIAL_FILES", lines.c_str(), 1);
 }
 
+// A connected stream socket to the X display aDisplay ("[host]:N[.S]"), or
+// -1. Only a display of this machine is reached: its Unix socket (the
+// abstract one first, as the X libraries do) or 127.0.0.1. One on another
+// machine is left to the X libraries: -2.
+int ConnectToDisplay(const std::string& aDisplay) {
+  const size_t colon = aDisplay.rfind(':');
+  if (colon == std::string::npos) return -1;
+  const std::string host = aDisplay.substr(0, colon);
+  char* end = nullptr;
+  const long number = std::strtol(aDisplay.c_str() + colon + 1, &end, 10);
+  if (end == aDisplay.c_str() + colon + 1 || number < 0 || number > 65535 - 6000 ||
+      (*end && *end != '.'))
+    return -1;
+  if (host.empty() || host == "unix") {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (const bool abstract : {true, false}) {
+      const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (connection < 0) return -1;
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::memcpy(address.sun_path + (abstract ? 1 : 0), path.c_str(), path.size());
+      const socklen_t length =
+          static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+      if (connect(connection, reinterpret_cast<sockaddr*>(&address), length) == 0) return connection;
+      close(connection);
+    }
+    return -1;
+  }
+  if (host != "localhost" && host != "127.0.0.1") return -2;
+  const int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connection < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(6000 + number));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+    return connection;
+  close(connection);
+  return -1;
+}
+
+// Whether the X server of aDisplay answers the opening of a connection
+// within 2 s. Any answer counts, a refusal for want of a cookie too: the X
+// libraries bring the user's cookie, and the server that refused is there.
+bool DisplayAnswers(const std::string& aDisplay) {
+  const int connection = ConnectToDisplay(aDisplay);
+  if (connection == -2) return true;
+  if (connection < 0) return false;
+  // Byte order 'l' (little-endian), protocol 11.0, no authorization.
+  const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  bool answered = false;
+  if (SendAll(connection, std::string(setup, sizeof setup))) {
+    pollfd wait{connection, POLLIN, 0};
+    char first = 0;
+    answered = poll(&wait, 1, 2000) == 1 && recv(connection, &first, 1, 0) == 1;
+  }
+  close(connection);
+  return answered;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--check-display") return DisplayAnswers(argv[2]) ? 0 : 1;
   Options options;
   if (!ParseOptions(argc, argv, options) || options.profile.empty() ||
       (options.spawn ? options.pidFile.empty() : options.channel.empty())) {

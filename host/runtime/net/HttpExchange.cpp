@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "host/runtime/net/SendProgress.h"
 #include "win/WinHttpHandle.h"
 
 namespace {
@@ -214,6 +215,7 @@ struct BodySender {
   DWORD start;
   DWORD deadlineMs;
   nsresult status = NS_OK;
+  DWORD taken = 0;  // of the whole body, told to SendProgress
 
   // Sends aCount bytes at aData; the count WinHTTP took, 0 after a failure.
   DWORD Send(const char* aData, DWORD aCount) {
@@ -224,7 +226,10 @@ struct BodySender {
     DWORD written = 0;
     status = Await(*steps, start, deadlineMs, &written);
     if (NS_SUCCEEDED(status) && written == 0) status = NS_ERROR_NET_RESET;
-    return NS_SUCCEEDED(status) ? written : 0;
+    if (NS_FAILED(status)) return 0;
+    taken += written;
+    SendProgress::Advanced(taken);
+    return written;
   }
 };
 
@@ -336,7 +341,9 @@ HttpAnswer HttpExchange::Perform() {
   if (NS_FAILED(rv)) return Failed(rv);
   if (bodyLength) {
     BodySender sender{request.Get(), &steps, start, mRequest.deadlineMs};
+    SendProgress::Began(bodyLength);
     rv = SendBody(steps.bodyStream.Get(), bodyLength, sender);
+    SendProgress::Ended();
     if (NS_FAILED(rv)) return Failed(rv);
   }
   if (!WinHttpReceiveResponse(request.Get(), nullptr)) return fail(GetLastError());
