@@ -8,18 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/MessageLoop.h"
 #include "host/runtime/net/CookieFile.h"
 #include "host/runtime/net/CookieJar.h"
-#include "platform/ComPtr.h"
-#include "platform/Services.h"
-#include "platform/nsIChannel.h"
-#include "platform/nsICookie.h"
-#include "platform/nsICookieManager.h"
-#include "platform/nsIIOService.h"
-#include "platform/nsISimpleEnumerator.h"
-#include "platform/nsIURI.h"
-#include "tests/support/RecordingListener.h"
+#include "tests/support/HostFetch.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestHost.h"
 #include "win/ScopedHandle.h"
@@ -207,18 +198,9 @@ class KeptSignInTest : public ::testing::Test {
     mService.UseAsProxy();
   }
 
-  // Loads aUrl through the host's IO service; the user the service saw.
+  // Loads aUrl through the host; the user the service saw.
   std::string Load(const std::string& aUrl) {
-    ComPtr<nsIIOService> io;
-    EXPECT_EQ(NS_OK, GetServiceByContractID("@mozilla.org/network/io-service;1", io));
-    ComPtr<nsIURI> uri;
-    EXPECT_EQ(NS_OK, io->NewURI(nsCStringContainer(aUrl), nullptr, nullptr, uri.Receive()));
-    ComPtr<nsIChannel> channel;
-    EXPECT_EQ(NS_OK, io->NewChannelFromURI(uri.Get(), channel.Receive()));
-    if (!channel) return "(no channel)";
-    RecordingListener listener;
-    EXPECT_EQ(NS_OK, channel->AsyncOpen(&listener, nullptr));
-    EXPECT_TRUE(MessageLoop::RunUntil([&] { return listener.Stopped(); }, 10000));
+    FetchThroughHost(aUrl);
     const std::vector<std::string> lines = mService.LogLines();
     const std::string line = lines.empty() ? std::string() : lines.back();
     const size_t user = line.find(" user=");

@@ -132,15 +132,17 @@ bool CookieJar::Take(const std::string& aHost, const std::string& aPath,
 
   // A cookie beyond the size limit is ignored, as if never sent.
   if (cookie.name.size() + cookie.value.size() > kMaxCookieBytes) return false;
-  if (!remove) {
-    Add(std::move(cookie));
-    return true;
-  }
+  if (remove) return Remove(cookie);
+  Add(std::move(cookie));
+  return true;
+}
+
+bool CookieJar::Remove(const StoredCookie& aCookie) {
   const size_t before = mCookies.size();
   mCookies.erase(std::remove_if(mCookies.begin(), mCookies.end(),
                                 [&](const StoredCookie& aOld) {
-                                  return aOld.name == cookie.name && aOld.host == cookie.host &&
-                                         aOld.path == cookie.path;
+                                  return aOld.name == aCookie.name && aOld.host == aCookie.host &&
+                                         aOld.path == aCookie.path;
                                 }),
                  mCookies.end());
   return mCookies.size() != before;
@@ -148,12 +150,7 @@ bool CookieJar::Take(const std::string& aHost, const std::string& aPath,
 
 void CookieJar::Add(StoredCookie aCookie) {
   if (aCookie.name.size() + aCookie.value.size() > kMaxCookieBytes) return;
-  mCookies.erase(std::remove_if(mCookies.begin(), mCookies.end(),
-                                [&](const StoredCookie& aOld) {
-                                  return aOld.name == aCookie.name && aOld.host == aCookie.host &&
-                                         aOld.path == aCookie.path;
-                                }),
-                 mCookies.end());
+  Remove(aCookie);
   // A full jar, or a host's full share of it, gives up its oldest cookie:
   // an answer that sets thousands leaves every later request a header the
   // server still takes.

@@ -59,6 +59,8 @@ class CookieJar {
  private:
   // Whether the jar changed.
   bool Take(const std::string& aHost, const std::string& aPath, const std::string& aHeader);
+  // Removes the cookie of aCookie's name, host and path; whether there was one.
+  bool Remove(const StoredCookie& aCookie);
   // Adds a cookie in place of one of the same name, host and path, making
   // room as the limits say.
   void Add(StoredCookie aCookie);
