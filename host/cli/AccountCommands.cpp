@@ -51,7 +51,8 @@ void ReplaceAll(std::string& aText, const std::string& aFrom, const std::string&
 }
 
 // The words of the first aTag element of an HTML page: its text without
-// markup, entities read, spaces and line breaks as single spaces.
+// markup, entities read, each run of spaces, line breaks and other control
+// characters one space, so that it makes one line of stderr.
 std::string ElementWords(const std::string& aHtml, const std::string& aTag) {
   const size_t open = aHtml.find("<" + aTag);
   if (open == std::string::npos) return std::string();
@@ -61,19 +62,23 @@ std::string ElementWords(const std::string& aHtml, const std::string& aTag) {
   std::string words;
   bool inTag = false;
   for (size_t i = start + 1; i < close; ++i) {
-    const char c = aHtml[i];
-    if (c == '<') inTag = true;
-    else if (c == '>') inTag = false;
-    else if (!inTag) words += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    const unsigned char c = static_cast<unsigned char>(aHtml[i]);
+    if (c == '<' || c == '>') {
+      inTag = c == '<';
+    } else if (inTag) {
+      continue;
+    } else if (c > ' ' && c != 0x7F) {
+      words += static_cast<char>(c);
+    } else if (!words.empty() && words.back() != ' ') {
+      words += ' ';
+    }
   }
+  if (!words.empty() && words.back() == ' ') words.pop_back();
   const std::pair<const char*, const char*> kEntities[] = {
       {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"},
       {"&amp;", "&"}};
   for (const auto& entity : kEntities) ReplaceAll(words, entity.first, entity.second);
-  ReplaceAll(words, "  ", " ");
-  const size_t first = words.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  return words.substr(first, words.find_last_not_of(' ') - first + 1);
+  return words;
 }
 
 // Why the service refused: what its page says, else its HTTP status.
@@ -81,9 +86,6 @@ std::string RefusalReason(const PageLoad& aPage) {
   std::string reason = ElementWords(aPage.response, "p");
   if (reason.empty()) reason = ElementWords(aPage.response, "title");
   if (reason.empty()) reason = "HTTP " + std::to_string(aPage.httpStatus);
-  // One line of stderr, whatever the name held.
-  for (char& c : reason)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return reason;
 }
 

@@ -71,6 +71,9 @@ check "... with the service's reason" \
   grep -qx 'tavlora: the service refused the sign-in: Not a valid user name: no one!' "$work/login.err"
 check "... printing no one" test -z "$out"
 check "... and keeps the sign-in there was" grep -q $'\tvazizive_session\tbea$' "$cookies"
+on_service login $'two\n  lines' >/dev/null 2>"$work/login.err"
+check "a refused name with a line break gives one line" \
+  test "$(cat "$work/login.err")" = 'tavlora: the service refused the sign-in: Not a valid user name: two lines'
 
 # --- logout: tagging is refused again ------------------------------------------------------
 out=$(on_service --json logout 2>"$work/logout.err"); code=$?
