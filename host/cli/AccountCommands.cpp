@@ -46,7 +46,8 @@ std::string QueryEscape(const std::string& aText) {
 }
 
 void ReplaceAll(std::string& aText, const std::string& aFrom, const std::string& aTo) {
-  for (size_t at = aText.find(aFrom); at != std::string::npos; at = aText.find(aFrom, at + aTo.size()))
+  for (size_t at = aText.find(aFrom); at != std::string::npos;
+       at = aText.find(aFrom, at + aTo.size()))
     aText.replace(at, aFrom.size(), aTo);
 }
 
@@ -195,22 +196,19 @@ int RunLoginCommand(const std::vector<std::string>& aArguments) {
   if (page.httpStatus != 200) {
     std::fprintf(stderr, "tavlora: the service refused the sign-in: %s\n",
                  RefusalReason(page).c_str());
-    if (Cli().options.json) PrintUser(user);
-    return exit_code::kNotAllDone;
-  }
-  if (!user) {
-    std::fprintf(stderr, "tavlora: the service's page signed no one in (HTTP %u, no sign-in cookie)\n",
+  } else if (!user) {
+    std::fprintf(stderr,
+                 "tavlora: the service's page signed no one in (HTTP %u, no sign-in cookie)\n",
                  static_cast<unsigned>(page.httpStatus));
-    if (Cli().options.json) PrintUser(user);
-    return exit_code::kNotAllDone;
-  }
-  if (!CookiesKept()) {
+  } else if (!CookiesKept()) {
     std::fprintf(stderr, "tavlora: %s is signed in for this command only\n", user->c_str());
-    if (Cli().options.json) PrintUser(user);
-    return exit_code::kNotAllDone;
+  } else {
+    PrintUser(user);
+    return exit_code::kDone;
   }
-  PrintUser(user);
-  return exit_code::kDone;
+  // A script still learns who is signed in now.
+  if (Cli().options.json) PrintUser(user);
+  return exit_code::kNotAllDone;
 }
 
 int RunLogoutCommand(const std::vector<std::string>&) {
@@ -227,6 +225,7 @@ int RunLogoutCommand(const std::vector<std::string>&) {
   } else {
     std::fprintf(stderr, "tavlora: the profile is signed out for this command only\n");
   }
+  // A script still learns who is signed in now.
   if (Cli().options.json) PrintUser(user);
   return exit_code::kNotAllDone;
 }
