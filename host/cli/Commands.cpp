@@ -1,9 +1,9 @@
 #include "host/cli/Commands.h"
 
+#include "host/cli/AccountCommands.h"
 #include "host/cli/CliContext.h"
 #include "host/cli/InterfacesCommand.h"
 #include "host/cli/PageCommands.h"
-#include "host/cli/TagCommand.h"
 #include "host/cli/UploadCommands.h"
 #include "host/cli/UploaderCommands.h"
 #include "host/cli/SettingsCommands.h"
@@ -15,8 +15,9 @@ const CliCommand kCliCommands[] = {
     {"get", RunGetCommand},         {"set", RunSetCommand},
     {"page", RunPageCommand},       {"slideshow-files", RunSlideshowFilesCommand},
     {"transload", RunTransloadCommand}, {"slideshow", RunSlideshowCommand},
-    {"blog", RunBlogCommand},       {"tag", RunTagCommand},
+    {"blog", RunBlogCommand},       {"tag", RunSignedInTagCommand},
     {"interfaces", RunInterfacesCommand},
+    {"login", RunLoginCommand},     {"logout", RunLogoutCommand},
     {nullptr, nullptr},
 };
 

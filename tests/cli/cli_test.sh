@@ -239,8 +239,9 @@ check "... opens the blog page of the copy's short link" test -n "$blog"
 check "... which the service shows" test "$(curl -s -o /dev/null -w '%{http_code}' -x "127.0.0.1:$port" "$blog")" = 200
 
 # Two tag runs started together on one profile: the profile takes them in
-# turn, each through the queue beside the module.
+# turn, each through the queue beside the module. Tagging needs a sign-in.
 queue=$work/profile/components/upload
+on_service login tagger >/dev/null
 on_service tag "$link" --tags "first run" >/dev/null 2>"$work/tag.a.err" &
 first=$!
 on_service tag "$link" --tags "second run" >/dev/null 2>"$work/tag.b.err" &
@@ -252,6 +253,7 @@ check "... each item sent once with its tags" \
   bash -c '[ "$(grep -c "/transload.php 200 .*field:tags=first%20run" "$1")" = 1 ] &&
            [ "$(grep -c "/transload.php 200 .*field:tags=second%20run" "$1")" = 1 ]' _ "$service_log"
 check "... and no queue file left" test -z "$(find "$queue" -name 'tag*.tmp' 2>/dev/null)"
+on_service logout >/dev/null
 
 # --- page and slideshow-files: the page's images and the slide order, worked by hand --
 # The service's log lines since the mark.
@@ -435,7 +437,7 @@ EOF
 # object could keep them from each other's queue files.
 start_service
 for side in a b; do
-  "$root/tavlora" --profile "$work/profile-$side" history >/dev/null 2>&1
+  "$root/tavlora" --profile "$work/profile-$side" --service "127.0.0.1:$port" login "side-$side" >/dev/null 2>&1
   for n in 1 2; do cp examples/sample.png "$work/tag-$side$n.png"; done
 done
 # A copy older than the build's, as an earlier build left it, is replaced.
@@ -551,6 +553,7 @@ python3 -c 'import struct, sys
 def text(t): b = t.encode("utf-16-le"); return struct.pack("<I", len(b) // 2) + b
 sys.stdout.buffer.write(text(sys.argv[1]) + text("left over") + b"\x01\x00\x00")' "$link" >"$leftover"
 chmod a-w "$leftover"
+on_service login tagger >/dev/null
 on_service tag "$link" --tags "drain one" >/dev/null 2>"$work/tag.c.err"; code_a=$?
 on_service tag "$link" --tags "drain two" >/dev/null 2>"$work/tag.d.err"; code_b=$?
 check "two tag runs beside a read-only leftover both exit 0" test "$code_a$code_b" = 00

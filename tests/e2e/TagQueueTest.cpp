@@ -12,6 +12,7 @@
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
 #include "tests/e2e/E2eHarness.h"
+#include "tests/support/SignedInProfile.h"
 #include "tests/strategy/QueueFolderBlock.h"
 #include "win/ScopedHandle.h"
 
@@ -65,6 +66,8 @@ struct ChildHost {
       : errors(aFiles.File(L"other.err")) {
     const std::wstring profile = aFiles.File(L"other-profile");
     CreateDirectoryW(profile.c_str(), nullptr);
+    // The command line tags only for a signed-in profile.
+    if (!SignInProfile(profile, "tagger")) return;
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     const win::ScopedHandle errorFile(CreateFileW(errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                                   &inherit, CREATE_ALWAYS, 0, nullptr));

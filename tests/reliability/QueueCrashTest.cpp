@@ -16,6 +16,7 @@
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
 #include "tests/reliability/ReliabilityFixture.h"
+#include "tests/support/SignedInProfile.h"
 #include "win/ScopedHandle.h"
 
 namespace {
@@ -96,6 +97,8 @@ class QueueCrashTest : public ReliabilityTest {
     const std::wstring path = MakeImage(aName);
     const std::wstring profile = mFiles.File(L"drain-profile");
     CreateDirectoryW(profile.c_str(), nullptr);
+    // The command line tags only for a signed-in profile.
+    if (!SignInProfile(profile, "tagger")) return win::ScopedHandle();
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     const win::ScopedHandle output(CreateFileW(mFiles.File(L"drain.txt").c_str(), GENERIC_WRITE,
                                                FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0,

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "host/runtime/net/CookieFile.h"
+
 namespace {
 
 std::string Trim(const std::string& aText) {
@@ -67,14 +69,26 @@ uint64_t CookieJar::Now() {
 
 void CookieJar::SetFromHeader(const std::string& aHost, const std::string& aPath,
                               const std::string& aHeader) {
+  if (Take(aHost, aPath, aHeader)) Save();
+}
+
+void CookieJar::SetFromHeaders(const std::string& aHost, const std::string& aPath,
+                               const std::vector<std::string>& aHeaders) {
+  bool changed = false;
+  for (const std::string& header : aHeaders) changed = Take(aHost, aPath, header) || changed;
+  if (changed) Save();
+}
+
+bool CookieJar::Take(const std::string& aHost, const std::string& aPath,
+                     const std::string& aHeader) {
   size_t end = aHeader.find(';');
   std::string pair = aHeader.substr(0, end);
   size_t eq = pair.find('=');
-  if (eq == std::string::npos) return;
+  if (eq == std::string::npos) return false;
   StoredCookie cookie;
   cookie.name = Trim(pair.substr(0, eq));
   cookie.value = Trim(pair.substr(eq + 1));
-  if (cookie.name.empty()) return;
+  if (cookie.name.empty()) return false;
   cookie.host = aHost;
   cookie.path = DefaultPath(aPath);
 
@@ -94,8 +108,8 @@ void CookieJar::SetFromHeader(const std::string& aHost, const std::string& aPath
       std::string domain = Lower(value[0] == '.' ? value.substr(1) : value);
       // A host may set cookies for itself and the domains above it, and not
       // for a bare top-level name.
-      if (domain.empty() || !DomainMatches(aHost, domain)) return;
-      if (domain != aHost && domain.find('.') == std::string::npos) return;
+      if (domain.empty() || !DomainMatches(aHost, domain)) return false;
+      if (domain != aHost && domain.find('.') == std::string::npos) return false;
       cookie.host = "." + domain;
       cookie.isDomain = true;
     } else if (name == "path" && !value.empty() && value[0] == '/') {
@@ -117,23 +131,35 @@ void CookieJar::SetFromHeader(const std::string& aHost, const std::string& aPath
   }
 
   // A cookie beyond the size limit is ignored, as if never sent.
-  if (cookie.name.size() + cookie.value.size() > kMaxCookieBytes) return;
+  if (cookie.name.size() + cookie.value.size() > kMaxCookieBytes) return false;
+  if (remove) return Remove(cookie);
+  Add(std::move(cookie));
+  return true;
+}
+
+bool CookieJar::Remove(const StoredCookie& aCookie) {
+  const size_t before = mCookies.size();
   mCookies.erase(std::remove_if(mCookies.begin(), mCookies.end(),
                                 [&](const StoredCookie& aOld) {
-                                  return aOld.name == cookie.name && aOld.host == cookie.host &&
-                                         aOld.path == cookie.path;
+                                  return aOld.name == aCookie.name && aOld.host == aCookie.host &&
+                                         aOld.path == aCookie.path;
                                 }),
                  mCookies.end());
-  if (remove) return;
+  return mCookies.size() != before;
+}
+
+void CookieJar::Add(StoredCookie aCookie) {
+  if (aCookie.name.size() + aCookie.value.size() > kMaxCookieBytes) return;
+  Remove(aCookie);
   // A full jar, or a host's full share of it, gives up its oldest cookie:
   // an answer that sets thousands leaves every later request a header the
   // server still takes.
-  auto sameHost = [&](const StoredCookie& aOld) { return aOld.host == cookie.host; };
+  auto sameHost = [&](const StoredCookie& aOld) { return aOld.host == aCookie.host; };
   if (static_cast<size_t>(std::count_if(mCookies.begin(), mCookies.end(), sameHost)) >=
       kMaxCookiesPerHost)
     mCookies.erase(std::find_if(mCookies.begin(), mCookies.end(), sameHost));
   if (mCookies.size() >= kMaxCookies) mCookies.erase(mCookies.begin());
-  mCookies.push_back(std::move(cookie));
+  mCookies.push_back(std::move(aCookie));
 }
 
 std::string CookieJar::HeaderFor(const std::string& aHost, const std::string& aPath) {
@@ -162,6 +188,28 @@ std::string CookieJar::HeaderFor(const std::string& aHost, const std::string& aP
 std::vector<StoredCookie> CookieJar::Cookies() {
   DropExpired();
   return mCookies;
+}
+
+void CookieJar::Clear() {
+  const bool had = !mCookies.empty();
+  mCookies.clear();
+  if (had) Save();
+}
+
+void CookieJar::KeepIn(const std::wstring& aFile) {
+  mFile = aFile;
+  mKeepError = ERROR_SUCCESS;
+  std::string text;
+  if (!CookieFile::Read(aFile, text)) return;
+  const uint64_t now = Now();
+  for (StoredCookie& cookie : CookieFile::Parse(text))
+    if (cookie.expires == 0 || cookie.expires > now) Add(std::move(cookie));
+}
+
+void CookieJar::Save() {
+  if (mFile.empty()) return;
+  DropExpired();
+  mKeepError = CookieFile::Write(mFile, CookieFile::Format(mCookies));
 }
 
 void CookieJar::DropExpired() {

@@ -1,6 +1,9 @@
 // The cookies of the answers' Set-Cookie headers and the Cookie header of a
-// request. Touched on the user-interface thread only.
+// request, kept in a file of the profile when the host has one. Touched on
+// the user-interface thread only.
 #pragma once
+
+#include <windows.h>
 
 #include <cstdint>
 #include <string>
@@ -29,18 +32,42 @@ class CookieJar {
   // for aPath. Cookies for a domain that aHost does not belong to are refused.
   void SetFromHeader(const std::string& aHost, const std::string& aPath,
                      const std::string& aHeader);
+  // The Set-Cookie values of one answer; the file is written once for all.
+  void SetFromHeaders(const std::string& aHost, const std::string& aPath,
+                      const std::vector<std::string>& aHeaders);
   // "name=value; name2=value2" for a request to aHost and aPath; empty when
   // no cookie matches.
   std::string HeaderFor(const std::string& aHost, const std::string& aPath);
 
   // The cookies that have not expired.
   std::vector<StoredCookie> Cookies();
-  void Clear() { mCookies.clear(); }
+  void Clear();
+
+  // From now on the jar lives in aFile as well, as a browser keeps its
+  // cookies in its profile: the cookies the file holds are taken (within
+  // the limits above; expired ones and damaged lines are left out), and
+  // every change is written there. Session cookies are kept too, for the
+  // profile's life, as a browser keeps them while it runs.
+  void KeepIn(const std::wstring& aFile);
+  const std::wstring& file() const { return mFile; }
+  // ERROR_SUCCESS when the file holds the jar as it is (or none is kept);
+  // otherwise why the last write failed.
+  DWORD keepError() const { return mKeepError; }
 
   static uint64_t Now();
 
  private:
+  // Whether the jar changed.
+  bool Take(const std::string& aHost, const std::string& aPath, const std::string& aHeader);
+  // Removes the cookie of aCookie's name, host and path; whether there was one.
+  bool Remove(const StoredCookie& aCookie);
+  // Adds a cookie in place of one of the same name, host and path, making
+  // room as the limits say.
+  void Add(StoredCookie aCookie);
   void DropExpired();
+  void Save();
 
   std::vector<StoredCookie> mCookies;
+  std::wstring mFile;
+  DWORD mKeepError = ERROR_SUCCESS;
 };

@@ -208,8 +208,7 @@ nsresult HttpChannel::BuildRequest(HttpRequestParts& aSpec) {
 }
 
 void HttpChannel::TakeCookies(const HttpAnswer& aAnswer) {
-  for (const std::string& header : aAnswer.setCookies)
-    mCookieJar->SetFromHeader(mHost, mPath, header);
+  mCookieJar->SetFromHeaders(mHost, mPath, aAnswer.setCookies);
 }
 
 NS_IMETHODIMP HttpChannel::Open(nsIInputStream** aResult) {

@@ -2,6 +2,7 @@
 
 #include "host/runtime/ComponentManager.h"
 #include "host/runtime/Uri.h"
+#include "host/runtime/net/CookieFile.h"
 #include "host/runtime/net/HttpChannel.h"
 #include "host/runtime/net/HttpExchange.h"
 #include "host/runtime/net/NetWorkers.h"
@@ -102,6 +103,9 @@ DWORD ExchangeDeadlineFromPreferences(PrefService* aPrefs) {
 
 nsresult CreateIoService(ComponentManager& aManager, nsISupports** aResult) {
   ComPtr<IoService> service(new IoService(aManager.prefService()));
+  // The profile keeps the cookies from one host process to the next.
+  if (!aManager.profileDir().empty())
+    service->cookieJar()->KeepIn(aManager.profileDir() + L"\\" + CookieFile::kName);
   *aResult = static_cast<nsISupports*>(static_cast<nsIIOService*>(service.Take()));
   return NS_OK;
 }
