@@ -15,6 +15,8 @@ good=$port
 refused=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 tav --service "127.0.0.1:$good" upload examples/sample.png >/dev/null 2>&1
 link=$(tav history | tail -1 | tr '\t' '\n' | sed -n 's/^image_link=//p')
+# tag needs the profile signed in.
+tav --service "127.0.0.1:$good" login tester >/dev/null 2>&1
 
 # --- --json: one document on stdout, whatever the command and its end -------------
 while IFS='|' read -r what code arguments; do
@@ -42,6 +44,9 @@ transload|0|--service 127.0.0.1:$good transload $link
 slideshow|0|--service 127.0.0.1:$good slideshow examples/sample.png
 blog|0|--service 127.0.0.1:$good blog examples/sample.png
 tag|0|--service 127.0.0.1:$good tag examples/sample.png --tags sea
+login|0|--service 127.0.0.1:$good login tester
+logout|0|--service 127.0.0.1:$good logout
+tag signed out|1|--service 127.0.0.1:$good tag examples/sample.png --tags sea
 page|0|--service 127.0.0.1:$good page examples/page.html
 slideshow-files|0|--service 127.0.0.1:$good slideshow-files examples/sample.png
 paste|0|paste 0
