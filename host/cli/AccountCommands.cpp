@@ -232,12 +232,12 @@ int RunLogoutCommand(const std::vector<std::string>&) {
 
 int RunSignedInTagCommand(const std::vector<std::string>& aArguments) {
   if (SignedInUser()) return RunTagCommand(aArguments);
-  std::fprintf(stderr,
-               "tavlora: tagging needs an account on the service: sign in with ./tavlora login "
-               "NAME\n");
+  static const char kNeedsAccount[] =
+      "tagging needs an account on the service: sign in with ./tavlora login NAME";
+  std::fprintf(stderr, "tavlora: %s\n", kNeedsAccount);
   Report report;
   report.DeclareSkipped();
-  for (const std::string& item : aArguments) report.AddSkipped(item);
-  report.Print(Cli().options.json);
+  for (const std::string& item : aArguments) report.AddSkipped(item, kNeedsAccount);
+  report.Print(Cli().options.json, Cli().options.quiet);
   return exit_code::kNotAllDone;
 }
