@@ -121,6 +121,19 @@ class QueueCrashTest : public ReliabilityTest {
     return win::ScopedHandle(process.hProcess);
   }
 
+  // What the last drain printed (its standard output and error).
+  std::string LastDrainOutput() const {
+    const win::ScopedHandle file(CreateFileW(mFiles.File(L"drain.txt").c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (file.IsValid() && ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read)
+      text.append(buffer, read);
+    return text;
+  }
+
   // The items of the queue files there now (a record holds its item's
   // address as UTF-16 text).
   std::vector<std::string> QueuedNames() const {
@@ -204,7 +217,8 @@ TEST_F(QueueCrashTest, KilledDrainsLoseNothingAndLeaveNoFile) {
   std::vector<Drain> drains;
   auto drainedAll = [&] { return FilesLike(L"tag*.tmp").empty(); };
   while (kills < kKills || !drainedAll()) {
-    ASSERT_LT(starts, kKills + 10) << "the queue does not drain: " << Described(FilesLike(L"*"));
+    ASSERT_LT(starts, kKills + 10) << "the queue does not drain: " << Described(FilesLike(L"*"))
+                                   << "\nthe last drain printed:\n" << LastDrainOutput();
     const bool kill = kills < kKills;
     if (kill && FilesLike(L"tag*.tmp").size() < 6) queueItems(6);
     if (HasFatalFailure()) return;
