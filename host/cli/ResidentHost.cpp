@@ -17,6 +17,7 @@
 #include "host/cli/UnixPath.h"
 #include "host/runtime/Host.h"
 #include "host/runtime/MessageLoop.h"
+#include "host/runtime/ProcessHoldings.h"
 #include "host/runtime/ObserverService.h"
 #include "host/runtime/Timer.h"
 #include "host/runtime/Utf8.h"
@@ -72,11 +73,8 @@ BOOL CALLBACK CountWindow(HWND aWindow, LPARAM aCount) {
 }
 
 // What the host holds between commands, so that a long session shows
-// whether it grows. Wine's own counters of a process's handles and private
-// bytes come back 0, so the handles are counted by their values (given out
-// lowest free first, so a long run of unused values ends the search) and
-// the memory by the committed private regions of the address space; the
-// blocks in use in the process's heaps show a leak byte by byte.
+// whether it grows (a shorter search for handles than the tests', as it
+// runs after every command).
 struct Holdings {
   size_t handles = 0;
   size_t privateBytes = 0;
@@ -85,35 +83,9 @@ struct Holdings {
 
 Holdings MeasureHoldings() {
   Holdings held;
-  constexpr ULONG_PTR kUnusedRun = 4 * 1024;
-  for (ULONG_PTR value = 4, unused = 0; unused < kUnusedRun; value += 4) {
-    DWORD flags = 0;
-    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
-      ++held.handles;
-      unused = 0;
-    } else {
-      unused += 4;
-    }
-  }
-  MEMORY_BASIC_INFORMATION region = {};
-  for (const char* at = nullptr;
-       VirtualQuery(at, &region, sizeof region) == sizeof region && region.RegionSize;
-       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-      held.privateBytes += region.RegionSize;
-    if (reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize <
-        reinterpret_cast<ULONG_PTR>(region.BaseAddress))
-      break;
-  }
-  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
-  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-  for (HANDLE heap : heaps) {
-    PROCESS_HEAP_ENTRY entry = {};
-    HeapLock(heap);
-    while (HeapWalk(heap, &entry))
-      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) held.heapBytes += entry.cbData;
-    HeapUnlock(heap);
-  }
+  held.handles = OpenHandles(4 * 1024).size();
+  held.privateBytes = CommittedPrivateBytes();
+  held.heapBytes = HeapBytesInUse();
   return held;
 }
 

@@ -152,56 +152,11 @@ void ReliabilityTest::SetExchangeTimeout(int aSeconds) {
     branch->ClearUserPref("exchange_timeout");
 }
 
-size_t CommittedPrivateBytes() {
-  // Wine counts no private bytes for the process (the counters come back
-  // 0): each committed private region of the address space is counted.
-  size_t bytes = 0;
-  MEMORY_BASIC_INFORMATION region = {};
-  for (const char* at = nullptr;
-       VirtualQuery(at, &region, sizeof region) == sizeof region && region.RegionSize;
-       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += region.RegionSize;
-    if (reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize <
-        reinterpret_cast<ULONG_PTR>(region.BaseAddress))
-      break;
-  }
-  return bytes;
-}
-
-std::vector<HANDLE> OpenHandles() {
-  // Wine counts no handles for the process either: each handle value that
-  // names an open handle is counted. Handles are given out lowest free
-  // value first, so the search ends after a long run of unused values.
-  std::vector<HANDLE> handles;
-  constexpr ULONG_PTR kUnusedRun = 4 * 4096;
-  for (ULONG_PTR value = 4, unused = 0; unused < kUnusedRun; value += 4) {
-    DWORD flags = 0;
-    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
-      handles.push_back(reinterpret_cast<HANDLE>(value));
-      unused = 0;
-    } else {
-      unused += 4;
-    }
-  }
-  return handles;
-}
-
 ProcessFigures MeasureProcess() {
   ProcessFigures figures;
   figures.handles = static_cast<unsigned long>(OpenHandles().size());
   figures.privateBytes = CommittedPrivateBytes();
-  // Blocks in use in every heap: a leak shows here byte by byte, while the
-  // committed memory also holds the stacks of the threads the system's
-  // pools start and end as they see fit.
-  std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
-  heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-  for (HANDLE heap : heaps) {
-    PROCESS_HEAP_ENTRY entry = {};
-    HeapLock(heap);
-    while (HeapWalk(heap, &entry))
-      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) figures.heapBytes += entry.cbData;
-    HeapUnlock(heap);
-  }
+  figures.heapBytes = HeapBytesInUse();
   const win::ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
   THREADENTRY32 thread = {};
   thread.dwSize = sizeof thread;

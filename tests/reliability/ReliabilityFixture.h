@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/runtime/ProcessHoldings.h"
 #include "tests/support/EndToEndTest.h"
 
 // The seed of a randomised run: TAVLORA_SEED when it is set, else aDefault.
@@ -81,10 +82,6 @@ struct ProcessFigures {
   size_t threads = 0;
 };
 ProcessFigures MeasureProcess();
-// The values of this process's open handles.
-std::vector<HANDLE> OpenHandles();
-// The committed private memory of this process, region by region.
-size_t CommittedPrivateBytes();
 
 // The peak of this process's committed private memory while it lives: a
 // thread of its own measures it again and again, so that a block held for
