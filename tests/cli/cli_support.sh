@@ -7,7 +7,12 @@ work=$(mktemp -d)
 services=()
 cleanup() {
   for pid in "${services[@]}"; do kill "$pid" 2>/dev/null; done
-  "$root/tavlora" --profile "$work/profile" stop 2>/dev/null
+  # Every profile a test made here, not only its main one: a kept set-up
+  # outlives the folder it was made in.
+  local kept
+  for kept in "$work"/*/linger; do
+    [ -d "$kept" ] && "$root/tavlora" --profile "${kept%/linger}" stop 2>/dev/null
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
