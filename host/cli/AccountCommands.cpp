@@ -9,6 +9,7 @@
 #include "host/cli/ExitCodes.h"
 #include "host/cli/Interrupt.h"
 #include "host/cli/Report.h"
+#include "host/cli/ShownName.h"
 #include "host/cli/TagCommand.h"
 #include "host/cli/UnixPath.h"
 #include "host/runtime/Host.h"
@@ -91,11 +92,9 @@ std::string RefusalReason(const PageLoad& aPage) {
 }
 
 std::string NetworkFailure(nsresult aStatus) {
-  if (aStatus == NS_ERROR_CONNECTION_REFUSED) return "connection refused";
-  if (aStatus == NS_ERROR_NET_TIMEOUT) return "no answer in time";
-  char code[40];
-  std::snprintf(code, sizeof(code), "network failure 0x%08x", static_cast<unsigned>(aStatus));
-  return code;
+  if (aStatus == NS_ERROR_CONNECTION_REFUSED || aStatus == NS_ERROR_NET_TIMEOUT)
+    return ResultText(aStatus, Cli().options.verbose);
+  return "network failure: " + ResultText(aStatus, Cli().options.verbose);
 }
 
 // Loads the image-list page with aQuery into a browser window of its own,

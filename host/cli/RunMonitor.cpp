@@ -67,13 +67,10 @@ std::string DescribeFailure(const ExchangeRecord& aExchange) {
     case NS_OK:
       break;
     case NS_ERROR_CONNECTION_REFUSED:
-      return "connection refused";
     case NS_ERROR_NET_RESET:
-      return "the connection was closed without an answer";
     case NS_ERROR_NET_TIMEOUT:
-      return "no answer in time";
     case NS_ERROR_UNKNOWN_HOST:
-      return "unknown host";
+      return ResultText(aExchange.status, Cli().options.verbose);
     default:
       return "network failure: " + ResultText(aExchange.status, Cli().options.verbose);
   }
